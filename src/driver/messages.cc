@@ -1,0 +1,147 @@
+#include "driver/messages.h"
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "driver/platform.h"
+
+namespace {
+
+struct LogStream {
+  FILE* file = nullptr;  // null: standard output
+  bool capturing = false;
+  std::string captured;
+};
+
+LogStream& logStream() {
+  static LogStream stream;
+  return stream;
+}
+
+FILE* target() {
+  LogStream& log = logStream();
+  return log.file != nullptr ? log.file : stdout;
+}
+
+}  // namespace
+
+void logWrite(std::string_view text) {
+  LogStream& log = logStream();
+  if (log.capturing) {
+    log.captured.append(text);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), target());
+}
+
+void logPrintf(const char* format, ...) {
+  char small[512];
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (length < 0) {
+    va_end(again);
+    return;
+  }
+  if (static_cast<size_t>(length) < sizeof small) {
+    logWrite(std::string_view(small, static_cast<size_t>(length)));
+  } else {
+    std::vector<char> large(static_cast<size_t>(length) + 1);
+    std::vsnprintf(large.data(), large.size(), format, again);
+    logWrite(std::string_view(large.data(), static_cast<size_t>(length)));
+  }
+  va_end(again);
+}
+
+void flushLog() {
+  if (!logStream().capturing) std::fflush(target());
+}
+
+void setLogFile(FILE* file) { logStream().file = file; }
+
+void closeLog() {
+  LogStream& log = logStream();
+  if (log.file != nullptr) {
+    std::fclose(log.file);
+    log.file = nullptr;
+  } else {
+    std::fflush(stdout);
+  }
+}
+
+void startLogCapture() {
+  LogStream& log = logStream();
+  log.capturing = true;
+  log.captured.clear();
+}
+
+std::string takeLogCapture() {
+  std::string text;
+  text.swap(logStream().captured);
+  return text;
+}
+
+void stopLogCapture() {
+  LogStream& log = logStream();
+  log.capturing = false;
+  log.captured.clear();
+}
+
+void logMessage(int32_t code, const char* text1, const char* text2, long number1, long number2) {
+  // Message 16 reports the memory figure of the moment it is written.
+  uint32_t freeBytes = availableMemory();
+  if (code > 100) return;
+  const char* t1 = text1 != nullptr ? text1 : "";
+  const char* t2 = text2 != nullptr ? text2 : "";
+  switch (code) {
+    case 1:
+      logPrintf("# ERROR: memory shortage - could not allocate %ld bytes.\n", number1);
+      break;
+    case 8:
+      logWrite("#\n# ERROR in pattern of ARC.\n#\n");
+      break;
+    case 9:
+      logPrintf("#\n# WARNING: attr %s unknown - ignored.\n#\n", t1);
+      break;
+    case 10:
+      logPrintf("# Reading %s section.\n", t1);
+      break;
+    case 11:
+      logPrintf("#\n# Reading %s file.\n", t1);
+      break;
+    case 12:
+      logPrintf("# ERROR: unrecognized clearance type %s.\n", t1);
+      break;
+    case 13:
+      logPrintf("# ERROR: cannot open file %s for read access.\n", t1);
+      break;
+    case 14:
+      logPrintf("# ERROR: file %s line %ld, token %ld = %s.\n", t1, number1, number2, t2);
+      break;
+    case 15:
+      logPrintf("# Line content: %s\n", t1);
+      break;
+    case 16:
+      logPrintf("# ERROR: reading of file %s aborted on line %ld.  %lu bytes free.\n", t1, number1,
+                static_cast<unsigned long>(freeBytes));
+      break;
+    case 17:
+      logPrintf("# ERROR: net %s's VIASTYLE attribute references unknown style: %s.\n", t1, t2);
+      break;
+    case 18:
+      logWrite(
+          "# ERROR: No board outline.  Make sure the board layer is enabled and the outline is "
+          "contiguous.\n");
+      break;
+    case 19:
+      logWrite("# WARNING: Text on signal layer ignored.\n");
+      break;
+    default:
+      logPrintf("# ERROR: Message %d not defined.\n", code);
+      break;
+  }
+}

@@ -1,0 +1,39 @@
+// The log stream that every progress, warning and error line goes to, and the
+// numbered message catalogue.
+#ifndef ORVEX_DRIVER_MESSAGES_H_
+#define ORVEX_DRIVER_MESSAGES_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// The log stream is standard output until openLogFile() replaces it.
+// Writes go through a buffer that is flushed at closeLog(), flushLog(), and
+// before anything is read from standard input.
+void logPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWrite(std::string_view text);
+void flushLog();
+
+// Makes `file` the log stream (it is then closed by closeLog()).
+void setLogFile(FILE* file);
+// Flushes, and closes the log file when one was set. Idempotent.
+void closeLog();
+
+// Tests: route the log into a string instead of a file, and take what was
+// written so far. stopLogCapture() goes back to standard output.
+void startLogCapture();
+std::string takeLogCapture();
+void stopLogCapture();
+
+// Writes the catalogue text for `code`, filled in from the arguments the
+// catalogue lists for that code; the others are ignored. Codes above 100
+// write nothing. Message 16 prints the available-memory figure taken here.
+//   1: number1 = the requested size          13: text1 = the path
+//   9, 10, 11, 12, 15: text1                  14: text1 source, number1 line,
+//   16: text1 source name, number1 line           number2 token number, text2 token
+//   17: text1 net or class name, text2 style name
+void logMessage(int32_t code, const char* text1 = nullptr, const char* text2 = nullptr,
+                long number1 = 0, long number2 = 0);
+
+#endif  // ORVEX_DRIVER_MESSAGES_H_

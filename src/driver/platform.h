@@ -1,0 +1,14 @@
+// The only place that asks the operating system about memory and files.
+#ifndef ORVEX_DRIVER_PLATFORM_H_
+#define ORVEX_DRIVER_PLATFORM_H_
+
+#include <cstdint>
+
+// Available memory in bytes, saturated to a 32-bit figure (MemAvailable of
+// /proc/meminfo on Linux; 0 when it cannot be read).
+uint32_t availableMemory();
+
+// True when both paths name one existing file (same device and inode).
+bool sameExistingFile(const char* a, const char* b);
+
+#endif  // ORVEX_DRIVER_PLATFORM_H_

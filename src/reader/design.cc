@@ -1,0 +1,19 @@
+#include "reader/design.h"
+
+#include <memory>
+
+#include "driver/memory.h"
+
+namespace {
+std::unique_ptr<Design>& instance() {
+  static std::unique_ptr<Design> current = std::make_unique<Design>();
+  return current;
+}
+}  // namespace
+
+Design& design() { return *instance(); }
+
+void resetDesign() {
+  instance() = std::make_unique<Design>();
+  releaseAll();
+}

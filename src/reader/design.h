@@ -1,0 +1,80 @@
+// The design database: every design-wide list (newest first, except the Layer
+// list and point lists), the design-wide values, and the indexes that let each
+// lookup return the record its list walk would return without walking.
+#ifndef ORVEX_READER_DESIGN_H_
+#define ORVEX_READER_DESIGN_H_
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+struct ClassRule;
+struct CompDef;
+struct CompInst;
+struct FreePad;
+struct Image;
+struct Layer;
+struct Net;
+struct NetClass;
+struct PadPin;
+struct PadStyle;
+struct PatternDef;
+struct PatternPad;
+struct Shape;
+
+struct PairHash {
+  size_t operator()(const std::pair<const void*, const void*>& p) const {
+    return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+  }
+};
+
+// Pad-number and pin-name lookups of one CompDef, built when first asked for
+// and dropped whenever its pins change.
+struct PinIndex {
+  std::unordered_map<int16_t, const PadPin*> byPadNum;   // newest PadPin per number
+  std::unordered_map<std::string, int16_t> padNumByPin;  // folded pin name -> newest padNum
+};
+
+struct Design {
+  // design-wide values
+  char* designUnits = nullptr;  // fileUnits as written; null until read
+  float designWidth = -1.0f;
+  float boardEdgeClearance = -1.0f;
+
+  // lists
+  Layer* layers = nullptr;  // Top first, Bottom last
+  PadStyle* padStyles = nullptr;
+  PatternDef* patternDefs = nullptr;
+  CompDef* compDefs = nullptr;
+  Net* nets = nullptr;
+  CompInst* compInsts = nullptr;
+  NetClass* netClasses = nullptr;
+  ClassRule* classRules = nullptr;
+  Image* images = nullptr;
+  FreePad* freePads = nullptr;
+  Shape* boardKeepouts = nullptr;
+  Shape* boardWires = nullptr;
+  Shape* outlinePieces = nullptr;
+  Shape* planeAreas = nullptr;
+
+  // indexes (keys of the case-insensitive ones are folded with foldedKey)
+  std::unordered_map<int16_t, Layer*> layerByNumber;  // first in list order
+  bool layerIndexStale = true;
+  std::unordered_map<std::string, PadStyle*> viaStyleByName;  // exact names
+  std::unordered_map<std::string, PadStyle*> padStyleByName;
+  std::unordered_map<std::string, PatternDef*> patternDefByName;
+  std::unordered_map<std::string, CompDef*> compDefByName;
+  std::unordered_map<std::string, Net*> netByName;
+  std::unordered_map<std::string, CompInst*> compInstByName;
+  std::unordered_map<std::string, Image*> imageByName;  // exact names
+  std::unordered_map<std::pair<const void*, const void*>, Image*, PairHash> imageByPair;
+  std::unordered_map<const CompDef*, PinIndex> pinIndexes;
+  std::unordered_map<const PatternDef*, std::unordered_map<int16_t, PatternPad*>> padIndexes;
+};
+
+Design& design();
+// Drops the whole database (and every record's memory) and starts afresh.
+void resetDesign();
+
+#endif  // ORVEX_READER_DESIGN_H_

@@ -1,0 +1,14 @@
+// The top of the input reader: opens the ORVEX ASCII file, checks the header
+// keyword and hands every top-level section to its reader.
+#ifndef ORVEX_READER_INPUT_H_
+#define ORVEX_READER_INPUT_H_
+
+// Reads the whole file named by the input name. 0 success, 1 failure.
+int readInput(const char* inputName);
+// Called just after the keyword asciiHeader.
+int readAsciiHeader();
+
+// The ORVEX reader settings, installed right after the file is pushed.
+void installOrvexSettings();
+
+#endif  // ORVEX_READER_INPUT_H_

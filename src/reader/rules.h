@@ -1,0 +1,29 @@
+// Rule attributes: the attribute table that fills a RuleSet from attr items
+// in the net, netclass, class pair and global contexts.
+#ifndef ORVEX_READER_RULES_H_
+#define ORVEX_READER_RULES_H_
+
+#include <cstdint>
+
+struct RuleSet;
+
+enum class RuleContext { Net, NetClass, ClassPair, Global };
+
+// What an attr item applies to: the record's rules and its name (for
+// message 17); both null in the global context.
+struct RuleTarget {
+  RuleSet* rules;
+  const char* name;
+};
+
+// Called right after the keyword attr; reads key and value, applies them and
+// consumes the item through its ")".
+int readAttrItem(RuleContext context, RuleTarget target);
+// Applies one key/value pair. Non-zero only for a VIASTYLE naming no via
+// style (message 17), a text that cannot be copied, or unknown units.
+int applyRuleAttribute(RuleContext context, RuleTarget target, const char* key,
+                       const char* value);
+// Called right after the keyword globalAttrs.
+int readGlobalAttrs();
+
+#endif  // ORVEX_READER_RULES_H_

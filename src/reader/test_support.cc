@@ -1,0 +1,22 @@
+#include "reader/test_support.h"
+
+#include "driver/memory.h"
+#include "driver/messages.h"
+#include "reader/design.h"
+#include "reader/input.h"
+#include "tokens/sources.h"
+#include "writer/output.h"
+
+void startFresh() {
+  resetTokenReader();
+  resetDesign();
+  startLogCapture();
+  startOutputCapture();
+}
+
+void startReading(const char* text, const char* units) {
+  startFresh();
+  pushSource(nullptr, nullptr, text, "# ()\"");
+  installOrvexSettings();
+  design().designUnits = units != nullptr ? copyString(units) : nullptr;
+}

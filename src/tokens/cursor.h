@@ -1,0 +1,27 @@
+// The token cursor: hands out one token at a time, reading further lines as
+// needed, and the expectations and skips every section reader is built on.
+#ifndef ORVEX_TOKENS_CURSOR_H_
+#define ORVEX_TOKENS_CURSOR_H_
+
+#include <cstdint>
+
+// Every token text handed out fits this buffer (1023 characters and an end mark).
+constexpr int TokenTextSize = 1024;
+
+// Gives the next token's code and text (cut to 1023 characters). Non-zero when
+// no token can be given; `text` then keeps what it held.
+int nextToken(int32_t* code, char* text, int32_t stayOnLine);
+// Steps back one token within the current line.
+void unreadToken();
+// 0 when the next token equals `literal` ignoring case, 1 when it differs,
+// -1 when no token is left. The token is consumed in every case.
+int matchNext(const char* literal, char* text);
+// Reads tokens until one equals `literal` ignoring case: 0 found, 1 not.
+int skipTo(const char* literal);
+// Consumes the rest of the current group through its matching ")".
+int skipGroup();
+int readReal(float* value, int32_t stayOnLine);
+int readInt(int32_t* value, int32_t stayOnLine);
+int readShort(int16_t* value);
+
+#endif  // ORVEX_TOKENS_CURSOR_H_

@@ -1,0 +1,27 @@
+// The design file stream: every section writer prints through it. It writes
+// through one large buffer and remembers any write error, so that a design
+// file that could not be written completely is never reported as complete.
+#ifndef ORVEX_WRITER_OUTPUT_H_
+#define ORVEX_WRITER_OUTPUT_H_
+
+#include <string>
+#include <string_view>
+
+void outPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void outWrite(std::string_view text);
+inline void outChar(char c) { outWrite(std::string_view(&c, 1)); }
+// "%g" of a float widened to double, the form of every real in the file.
+void outReal(float value);
+
+// Opens `path` for writing (created or truncated); false when it cannot be.
+bool openOutputFile(const char* path);
+// Flushes and closes the file; false when any write or the close failed.
+bool closeOutputFile();
+// Flushes what is buffered without closing (the file stays incomplete).
+void flushOutput();
+
+// Tests: collect the design file in memory instead of a file.
+void startOutputCapture();
+std::string takeOutputCapture();
+
+#endif  // ORVEX_WRITER_OUTPUT_H_

@@ -1,0 +1,24 @@
+// The placement section: one component entry per Image with its place lines,
+// place rules, properties and lock state.
+#ifndef ORVEX_WRITER_PLACEMENT_H_
+#define ORVEX_WRITER_PLACEMENT_H_
+
+#include <optional>
+#include <string>
+
+struct CompInst;
+
+int writePlacementSection();
+void writePlaceRules(const CompInst* inst);
+void writeProperties(const CompInst* inst);
+void writeLock(const CompInst* inst);
+
+// Value formatters; each takes an attribute value (possibly null).
+std::optional<std::string> sideName(const char* value);
+int onOff(const char* value);
+std::optional<std::string> orientationList(const char* value);
+std::optional<std::string> ruleValueText(const char* value);
+std::optional<std::string> powerText(const char* value);
+std::optional<std::string> componentTypeName(const char* value);
+
+#endif  // ORVEX_WRITER_PLACEMENT_H_

@@ -1,0 +1,3 @@
+#include "writer/wiring.h"
+
+int writeWiringSection() { return 0; }
