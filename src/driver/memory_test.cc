@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "driver/messages.h"
+#include "reader/test_support.h"
+
 TEST(SetExtension, CutsOnlyAfterTheLastBackslash) {
   struct Case {
     const char* path;
@@ -20,4 +25,67 @@ TEST(SetExtension, CutsOnlyAfterTheLastBackslash) {
     setExtension(path, "dsn");
     EXPECT_EQ(path, c.expected) << c.path;
   }
+}
+
+TEST(StripQuotes, KeepsTheNameBetweenTheQuotes) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"", ""},
+      {"cpu.pcb", "cpu.pcb"},
+      {"\"cpu.pcb\"", "cpu.pcb"},
+      {"\"my board.pcb\"", "my board.pcb"},
+      {"\"cpu.pcb", "cpu.pcb"},
+      {"\"\"cpu.pcb\"\"", "cpu.pcb"},
+      {"ab\"cd", "ab"},
+      {"\"ab\"cd\"", "ab"},
+      {"\"", "\""},
+      {"\"\"\"", "\"\"\""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    stripQuotes(text);
+    EXPECT_EQ(text, c.expected) << c.text;
+  }
+}
+
+TEST(CopyString, CopiesIntoZeroFilledMemory) {
+  startFresh();
+  EXPECT_EQ(copyString(static_cast<const char*>(nullptr)), nullptr);
+  char* empty = copyString("");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_STREQ(empty, "");
+  char* name = copyString("U 1");
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(name, "U 1");
+  EXPECT_NE(copyString("U 1"), name);
+  std::string longName(5000, 'x');
+  EXPECT_EQ(copyString(longName), longName);
+  EXPECT_EQ(takeLogCapture(), "");
+  stopLogCapture();
+}
+
+TEST(AllocZeroed, GivesZeroedBlocksAndReportsAnImpossibleSize) {
+  startFresh();
+  for (int32_t size : {1, 7, 16, 100, 300000, 1 << 20}) {
+    auto* block = static_cast<unsigned char*>(allocZeroed(size));
+    ASSERT_NE(block, nullptr) << size;
+    for (int32_t i = 0; i < size; ++i) ASSERT_EQ(block[i], 0) << size;
+    block[size - 1] = 0xAB;  // the whole block belongs to the caller
+  }
+  EXPECT_EQ(allocZeroed(-5), nullptr);
+  EXPECT_EQ(takeLogCapture(), "# ERROR: memory shortage - could not allocate -5 bytes.\n");
+  stopLogCapture();
+}
+
+TEST(LetterCase, FoldsOnlyTheLettersAToZ) {
+  EXPECT_TRUE(equalsIgnoreCase("ORVEX_ASCII", "orvex_ascii"));
+  EXPECT_TRUE(equalsIgnoreCase("Top", "tOP"));
+  EXPECT_FALSE(equalsIgnoreCase("Top", "Tops"));
+  EXPECT_FALSE(equalsIgnoreCase("\xc4", "\xe4"));  // bytes above 0x7F are never folded
+  EXPECT_FALSE(equalsIgnoreCase("[", "{"));
+  EXPECT_TRUE(startsWithIgnoreCase("PackageOutlineLayer", "package"));
+  EXPECT_FALSE(startsWithIgnoreCase("Pack", "package"));
+  EXPECT_EQ(foldedKey("U1-Gnd\xc4"), "u1-gnd\xc4");
 }

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/platform.h"
@@ -24,6 +25,34 @@ FILE* target() {
   return log.file != nullptr ? log.file : stdout;
 }
 
+// Formats the arguments and hands the text to `sink`. Short texts are built
+// on the stack, so a memory shortage can still be reported.
+template <class Sink>
+void formatTo(Sink sink, const char* format, va_list args) {
+  char small[512];
+  va_list again;
+  va_copy(again, args);
+  int length = std::vsnprintf(small, sizeof small, format, args);
+  if (length >= 0 && static_cast<size_t>(length) < sizeof small) {
+    sink(std::string_view(small, static_cast<size_t>(length)));
+  } else if (length >= 0) {
+    std::vector<char> large(static_cast<size_t>(length) + 1);
+    std::vsnprintf(large.data(), large.size(), format, again);
+    sink(std::string_view(large.data(), static_cast<size_t>(length)));
+  }
+  va_end(again);
+}
+
+void writeConsole(std::string_view text) {
+  LogStream& log = logStream();
+  if (log.capturing) {
+    log.captured.append(text);
+    return;
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 void logWrite(std::string_view text) {
@@ -36,25 +65,17 @@ void logWrite(std::string_view text) {
 }
 
 void logPrintf(const char* format, ...) {
-  char small[512];
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  int length = std::vsnprintf(small, sizeof small, format, args);
+  formatTo(logWrite, format, args);
   va_end(args);
-  if (length < 0) {
-    va_end(again);
-    return;
-  }
-  if (static_cast<size_t>(length) < sizeof small) {
-    logWrite(std::string_view(small, static_cast<size_t>(length)));
-  } else {
-    std::vector<char> large(static_cast<size_t>(length) + 1);
-    std::vsnprintf(large.data(), large.size(), format, again);
-    logWrite(std::string_view(large.data(), static_cast<size_t>(length)));
-  }
-  va_end(again);
+}
+
+void consolePrintf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  formatTo(writeConsole, format, args);
+  va_end(args);
 }
 
 void flushLog() {
@@ -68,9 +89,8 @@ void closeLog() {
   if (log.file != nullptr) {
     std::fclose(log.file);
     log.file = nullptr;
-  } else {
-    std::fflush(stdout);
   }
+  std::fflush(stdout);
 }
 
 void startLogCapture() {
@@ -92,8 +112,6 @@ void stopLogCapture() {
 }
 
 void logMessage(int32_t code, const char* text1, const char* text2, long number1, long number2) {
-  // Message 16 reports the memory figure of the moment it is written.
-  uint32_t freeBytes = availableMemory();
   if (code > 100) return;
   const char* t1 = text1 != nullptr ? text1 : "";
   const char* t2 = text2 != nullptr ? text2 : "";
@@ -126,8 +144,9 @@ void logMessage(int32_t code, const char* text1, const char* text2, long number1
       logPrintf("# Line content: %s\n", t1);
       break;
     case 16:
+      // The memory figure of the moment the reading was given up.
       logPrintf("# ERROR: reading of file %s aborted on line %ld.  %lu bytes free.\n", t1, number1,
-                static_cast<unsigned long>(freeBytes));
+                static_cast<unsigned long>(availableMemory()));
       break;
     case 17:
       logPrintf("# ERROR: net %s's VIASTYLE attribute references unknown style: %s.\n", t1, t2);

@@ -15,6 +15,11 @@ void logPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logWrite(std::string_view text);
 void flushLog();
 
+// Writes to standard output whatever the log stream is: the few refusals
+// that must reach the console even when the log goes to a file. While the
+// log is captured (tests), these lines join the captured text.
+void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Makes `file` the log stream (it is then closed by closeLog()).
 void setLogFile(FILE* file);
 // Flushes, and closes the log file when one was set. Idempotent.
@@ -29,6 +34,7 @@ void stopLogCapture();
 // Writes the catalogue text for `code`, filled in from the arguments the
 // catalogue lists for that code; the others are ignored. Codes above 100
 // write nothing. Message 16 prints the available-memory figure taken here.
+// A shortage whose size is not known is reported as message 1 with -1.
 //   1: number1 = the requested size          13: text1 = the path
 //   9, 10, 11, 12, 15: text1                  14: text1 source, number1 line,
 //   16: text1 source name, number1 line           number2 token number, text2 token

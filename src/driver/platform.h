@@ -7,8 +7,11 @@
 // Available memory in bytes, saturated to a 32-bit figure (MemAvailable of
 // /proc/meminfo on Linux; 0 when it cannot be read).
 uint32_t availableMemory();
+// The same figure taken from the text of a meminfo listing.
+uint32_t availableMemoryIn(const char* meminfo);
 
-// True when both paths name one existing file (same device and inode).
+// True when both paths name one existing file (same device and inode), so
+// that two different texts for one file are told apart from two files.
 bool sameExistingFile(const char* a, const char* b);
 
 #endif  // ORVEX_DRIVER_PLATFORM_H_

@@ -1,10 +1,559 @@
 #include "reader/contents.h"
 
-int readLayerContents(PatternDef* pattern) { return 0; }
-Shape* readLine(int16_t layer) { return nullptr; }
-Shape* readArc(int16_t layer, int32_t onBoardLayer) { return nullptr; }
-Shape* readText(int16_t layer) { return nullptr; }
-Shape* readPlaneObj(int16_t layer) { return nullptr; }
-int quarterArc(Shape* shape, Point* centre, float radius, float startAngle) { return 0; }
-int arcToPath(Shape* shape, const Point* centre, float radius, float startAngle, float sweep) { return 0; }
-int readProgramState() { return 0; }
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "driver/memory.h"
+#include "driver/messages.h"
+#include "reader/design.h"
+#include "reader/layers.h"
+#include "reader/nets.h"
+#include "reader/patterns.h"
+#include "reader/placed.h"
+#include "reader/shapes.h"
+#include "reader/units.h"
+#include "tokens/cursor.h"
+
+namespace {
+
+// Narrows a double to the stored float; beyond the float range it becomes an
+// infinity of its sign rather than an out-of-range conversion.
+float toFloat(double value) {
+  if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
+  if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
+
+int readToken() { return nextToken(&tokenCode, tokenText, 0); }
+
+int expectClose() { return matchNext(")", tokenText) == 0 ? 0 : 1; }
+
+int closedBy(int matchResult) {
+  return matchResult > 0 && equalsIgnoreCase(tokenText, ")") ? 0 : 1;
+}
+
+bool isPoint(const char* keyword) {
+  return equalsIgnoreCase(keyword, "pt") || equalsIgnoreCase(keyword, "point");
+}
+
+// netNameRef of a drawn item: the net must already be known.
+int readNetRef(Net** net) {
+  if (readToken() != 0) return 1;
+  *net = findNet(tokenText);
+  return *net == nullptr ? 1 : 0;
+}
+
+Point* newPoint(float x, float y) {
+  Point* point = newRecord<Point>();
+  if (point == nullptr) return nullptr;
+  point->x = x;
+  point->y = y;
+  return point;
+}
+
+// The four start angles a quarter arc can begin at; S and E as offsets of
+// the radius from the centre.
+struct QuarterRow {
+  float angle;
+  float startX, startY, endX, endY;
+};
+constexpr QuarterRow QuarterRows[] = {
+    {0.0f, 1, 0, 0, 1},
+    {90.0f, 0, 1, -1, 0},
+    {180.0f, -1, 0, 0, -1},
+    {270.0f, 0, -1, 1, 0},
+};
+
+const QuarterRow* rowAt(double angle) {
+  for (const QuarterRow& row : QuarterRows) {
+    if (std::fabs(angle - row.angle) < 0.0001) return &row;
+  }
+  return nullptr;
+}
+
+// The row for a quarter arc's start angle, trying the angle brought into
+// [0, 360) when the angle as given is none of the four (360, -90, 450).
+const QuarterRow* quarterRowFor(float startAngle) {
+  const QuarterRow* row = rowAt(startAngle);
+  if (row != nullptr) return row;
+  if (!std::isfinite(startAngle)) return nullptr;
+  double reduced = std::fmod(static_cast<double>(startAngle), 360.0);
+  if (reduced < 0.0) reduced += 360.0;
+  if (reduced >= 360.0) reduced = 0.0;
+  return rowAt(reduced);
+}
+
+// Whether the start angle, cut toward zero to a whole number of degrees, is a
+// multiple of 90 (a quarter arc can only start on an axis).
+bool onQuarterAxis(float startAngle) {
+  if (!std::isfinite(startAngle)) return false;
+  return std::fmod(std::trunc(static_cast<double>(startAngle)), 90.0) == 0.0;
+}
+
+// One point of an arc at `angle` degrees: every product and sum is rounded
+// to float, the angle itself too; cosine and sine run on the float angle.
+Point* arcPoint(const Point* centre, float radius, float angle) {
+  float theta = toFloat(static_cast<double>(angle) / 360.0 * 6.2831856);
+  float dx = toFloat(static_cast<double>(radius) * std::cos(static_cast<double>(theta)));
+  float dy = toFloat(static_cast<double>(radius) * std::sin(static_cast<double>(theta)));
+  return newPoint(toFloat(static_cast<double>(centre->x) + dx),
+                  toFloat(static_cast<double>(centre->y) + dy));
+}
+
+// Skips what is left of a text item once `depth` groups inside it are open.
+void skipRestOfText(int depth) {
+  for (int i = 0; i <= depth; ++i) {
+    if (skipGroup() != 0) return;
+  }
+}
+
+// +1 for a token that opens a group, -1 for one that closes it, else 0.
+int parenthesisDepth(const char* token) {
+  if (equalsIgnoreCase(token, "(")) return 1;
+  if (equalsIgnoreCase(token, ")")) return -1;
+  return 0;
+}
+
+// After a number or point reader failed inside a text item: whether the token
+// it gave up on opened or closed a group (+1, -1), else 0.
+int depthChangeOfFailedNumber() {
+  unreadToken();
+  int32_t code = 0;
+  char text[TokenTextSize];
+  if (nextToken(&code, text, 1) != 0) return 0;
+  return parenthesisDepth(text);
+}
+
+// Offsets of the anchor inside the text box, by justification code.
+void anchorOffsets(int code, float width, float height, float* dx, float* dy) {
+  float halfW = width / 2;
+  float halfH = height / 2;
+  switch (code) {
+    case 1: *dx = halfW; *dy = 0; break;
+    case 2: *dx = width; *dy = 0; break;
+    case 4: *dx = 0; *dy = halfH; break;
+    case 5: *dx = halfW; *dy = halfH; break;
+    case 6: *dx = width; *dy = halfH; break;
+    case 8: *dx = 0; *dy = height; break;
+    case 9: *dx = halfW; *dy = height; break;
+    case 10: *dx = width; *dy = height; break;
+    default: *dx = 0; *dy = 0; break;
+  }
+}
+
+int justifyCode(const char* text, int current) {
+  struct Justify {
+    const char* name;
+    int code;
+  };
+  static constexpr Justify Codes[] = {
+      {"Left", 4},        {"Right", 6},       {"Center", 5},      {"LowerRight", 2},
+      {"LowerCenter", 1}, {"UpperLeft", 8},   {"UpperCenter", 9}, {"UpperRight", 10},
+  };
+  for (const Justify& j : Codes) {
+    if (equalsIgnoreCase(text, j.name)) return j.code;
+  }
+  return current;
+}
+
+// The keepout box of a text: the extent placed by justification around the
+// anchor, turned by the rotation and mirrored when flipped.
+Shape* textBox(int16_t layer, const Point* anchor, const Point* extent, int justify,
+               float rotation, bool flipped) {
+  float w = extent->x;
+  float h = extent->y;
+  float dx = 0;
+  float dy = 0;
+  anchorOffsets(justify, w, h, &dx, &dy);
+  float xs[4] = {-dx, w - dx, w - dx, -dx};
+  float ys[4] = {-dy, -dy, h - dy, h - dy};
+  if (rotation != 0) {
+    double radians = static_cast<double>(rotation) * 3.141592654 / 180;
+    float c = static_cast<float>(std::cos(radians));
+    float s = static_cast<float>(std::sin(radians));
+    for (int i = 0; i < 4; ++i) {
+      double x = xs[i];
+      double y = ys[i];
+      xs[i] = toFloat(x * c - y * s);
+      ys[i] = toFloat(x * s + y * c);
+    }
+  }
+  Shape* box = newRecord<Shape>();
+  if (box == nullptr) return nullptr;
+  box->type = Polygon;
+  box->layer = layer;
+  for (int i = 0; i < 4; ++i) {
+    float x = flipped ? -xs[i] : xs[i];
+    Point* corner = newPoint(x + anchor->x, ys[i] + anchor->y);
+    if (corner == nullptr) return nullptr;
+    appendPoint(box, corner);
+  }
+  return box;
+}
+
+// Where a drawn line or arc goes: the board layer's pieces form the board
+// outline; an outline piece without any point cannot join it and is dropped.
+void keepLineOrArc(PatternDef* pattern, bool onBoardLayer, Shape* shape) {
+  if (pattern != nullptr) {
+    pushShape(&pattern->graphics, shape);
+  } else if (onBoardLayer) {
+    if (shape->firstPoint != nullptr) pushShape(&design().outlinePieces, shape);
+  } else {
+    pushShape(&design().boardWires, shape);
+  }
+}
+
+int readKeepoutPolygon(PatternDef* pattern, int16_t layer) {
+  if (matchNext("(", tokenText) != 0) return 1;
+  if (readToken() != 0) return 1;
+  if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) return 1;
+  Shape* polygon = readPolygon(layer);
+  if (polygon == nullptr) return 1;
+  pushShape(pattern != nullptr ? &pattern->keepouts : &design().boardKeepouts, polygon);
+  return expectClose();
+}
+
+// attr of a pattern's drawing: PackageOutlineLayer names its outline layer.
+int readPatternAttr(PatternDef* pattern) {
+  AttrEntry entry{};
+  if (readAttrEntry(&entry) != 0) return 1;
+  if (entry.value != nullptr && equalsIgnoreCase(entry.name, "PackageOutlineLayer")) {
+    pattern->outlineLayer = copyString(entry.value);
+    if (pattern->outlineLayer == nullptr) return 1;
+  }
+  return 0;
+}
+
+// programState > layerState > layerDisabled: the innermost level names the
+// layers whose routing is switched off.
+int readDisabledLayers() {
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return 1;
+    if (equalsIgnoreCase(tokenText, "layerNumRef")) {
+      int16_t number = 0;
+      if (readShort(&number) != 0 || expectClose() != 0) return 1;
+      Layer* layer = findLayerByNumber(number);
+      if (layer != nullptr) layer->direction = 3;
+    } else if (skipGroup() != 0) {
+      return 1;
+    }
+  }
+  return closedBy(more);
+}
+
+int readLayerState() {
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return 1;
+    int status = equalsIgnoreCase(tokenText, "layerDisabled") ? readDisabledLayers() : skipGroup();
+    if (status != 0) return 1;
+  }
+  return closedBy(more);
+}
+
+}  // namespace
+
+int readLayerContents(PatternDef* pattern) {
+  const bool onBoard = pattern == nullptr;
+  int16_t layerNumber = 0;
+  const Layer* layer = nullptr;
+  Design& d = design();
+
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return 1;
+    const bool boardLayer = onBoard && layer != nullptr && layer->type == BoardLayerType;
+    if (equalsIgnoreCase(tokenText, "layerNumRef")) {
+      if (readShort(&layerNumber) != 0 || expectClose() != 0) return 1;
+      if (onBoard) {
+        layer = findLayerByNumber(layerNumber);
+        // Contents of a layer the board does not have are dropped whole.
+        if (layer == nullptr) return skipGroup() == 0 ? 0 : 1;
+      }
+    } else if (equalsIgnoreCase(tokenText, "line")) {
+      Shape* line = readLine(layerNumber);
+      if (line == nullptr) return 1;
+      keepLineOrArc(pattern, boardLayer, line);
+    } else if (equalsIgnoreCase(tokenText, "arc")) {
+      Shape* arc = readArc(layerNumber, boardLayer ? 1 : 0);
+      if (arc == nullptr) return 1;
+      keepLineOrArc(pattern, boardLayer, arc);
+    } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
+      if (readKeepoutPolygon(pattern, layerNumber) != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "poly") || equalsIgnoreCase(tokenText, "pcbPoly")) {
+      Shape* polygon = readPolygon(layerNumber);
+      if (polygon == nullptr) return 1;
+      pushShape(onBoard ? &d.boardWires : &pattern->graphics, polygon);
+    } else if (equalsIgnoreCase(tokenText, "text")) {
+      Shape* box = readText(layerNumber);
+      if (box != nullptr) pushShape(onBoard ? &d.boardKeepouts : &pattern->keepouts, box);
+    } else if (equalsIgnoreCase(tokenText, "planeObj")) {
+      // A footprint cannot carry a plane.
+      if (!onBoard) return 1;
+      Shape* plane = readPlaneObj(layerNumber);
+      if (plane == nullptr) return 1;
+      pushShape(&d.planeAreas, plane);
+    } else if (!onBoard && equalsIgnoreCase(tokenText, "attr")) {
+      if (readPatternAttr(pattern) != 0) return 1;
+    } else if (skipGroup() != 0) {
+      return 1;
+    }
+  }
+  return closedBy(more);
+}
+
+Shape* readLine(int16_t layer) {
+  Point* start = nullptr;
+  Point* end = nullptr;
+  float width = 0.0f;
+  Net* net = nullptr;
+
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return nullptr;
+    if (isPoint(tokenText)) {
+      Point* point = readPoint();
+      if (point == nullptr) return nullptr;
+      // The first point starts the line; each later one moves its end.
+      if (start == nullptr) {
+        start = point;
+      } else {
+        end = point;
+      }
+      if (expectClose() != 0) return nullptr;
+    } else if (equalsIgnoreCase(tokenText, "width")) {
+      if (readLength(&width) != 0 || expectClose() != 0) return nullptr;
+    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+      if (readNetRef(&net) != 0 || expectClose() != 0) return nullptr;
+    } else if (skipGroup() != 0) {
+      return nullptr;
+    }
+  }
+  if (closedBy(more) != 0) return nullptr;
+  Shape* line = newRecord<Shape>();
+  if (line == nullptr) return nullptr;
+  line->type = Path;
+  line->layer = layer;
+  line->width = width;
+  line->net = net;
+  if (start != nullptr) appendPoint(line, start);
+  if (end != nullptr) appendPoint(line, end);
+  return line;
+}
+
+Shape* readArc(int16_t layer, int32_t onBoardLayer) {
+  Point* centre = nullptr;
+  float width = 0.0f;
+  float radius = 0.0f;
+  float startAngle = 0.0f;
+  float sweepAngle = 0.0f;
+  Net* net = nullptr;
+
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return nullptr;
+    if (isPoint(tokenText)) {
+      centre = readPoint();
+      if (centre == nullptr || expectClose() != 0) return nullptr;
+    } else if (equalsIgnoreCase(tokenText, "width")) {
+      if (readLength(&width) != 0 || expectClose() != 0) return nullptr;
+    } else if (equalsIgnoreCase(tokenText, "radius")) {
+      if (readLength(&radius) != 0 || expectClose() != 0) return nullptr;
+    } else if (equalsIgnoreCase(tokenText, "startAngle")) {
+      if (readReal(&startAngle, 0) != 0 || expectClose() != 0) return nullptr;
+    } else if (equalsIgnoreCase(tokenText, "sweepAngle")) {
+      if (readReal(&sweepAngle, 0) != 0 || expectClose() != 0) return nullptr;
+    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+      if (readNetRef(&net) != 0 || expectClose() != 0) return nullptr;
+    } else if (skipGroup() != 0) {
+      return nullptr;
+    }
+  }
+  if (closedBy(more) != 0) return nullptr;
+  Shape* arc = newRecord<Shape>();
+  if (arc == nullptr) return nullptr;
+  arc->layer = layer;
+  arc->width = width;
+  arc->net = net;
+  // Without a centre there is nothing to draw: a path without points.
+  if (centre == nullptr) {
+    arc->type = Path;
+    return arc;
+  }
+  // Board-layer arcs always become point paths, so the outline can be joined
+  // piece by piece; elsewhere a quarter turn starting on an axis stays an arc.
+  bool quarter = onQuarterAxis(startAngle) &&
+                 std::fabs(static_cast<double>(sweepAngle) - 90.0) < 0.001 && onBoardLayer == 0 &&
+                 quarterRowFor(startAngle) != nullptr;
+  int status = quarter ? quarterArc(arc, centre, radius, startAngle)
+                       : arcToPath(arc, centre, radius, startAngle, sweepAngle);
+  return status == 0 ? arc : nullptr;
+}
+
+int quarterArc(Shape* shape, Point* centre, float radius, float startAngle) {
+  const QuarterRow* row = quarterRowFor(startAngle);
+  // A start angle off the axes has no quarter-arc form; draw the quarter
+  // turn as a path instead.
+  if (row == nullptr) return arcToPath(shape, centre, radius, startAngle, 90.0f);
+  Point* start = newPoint(centre->x + row->startX * radius, centre->y + row->startY * radius);
+  Point* end = newPoint(centre->x + row->endX * radius, centre->y + row->endY * radius);
+  if (start == nullptr || end == nullptr) return 1;
+  shape->type = Arc;
+  appendPoint(shape, start);
+  appendPoint(shape, end);
+  appendPoint(shape, centre);
+  return 0;
+}
+
+int arcToPath(Shape* shape, const Point* centre, float radius, float startAngle, float sweep) {
+  shape->type = Path;
+  float end = toFloat(static_cast<double>(startAngle) + sweep);
+  float t = startAngle;
+  while (t < end) {
+    Point* point = arcPoint(centre, radius, t);
+    if (point == nullptr) return 1;
+    appendPoint(shape, point);
+    float next = toFloat(static_cast<double>(t) + 5.0);
+    // Far from zero a step of 5 degrees no longer changes the angle.
+    if (!(next > t)) break;
+    t = next;
+  }
+  Point* last = arcPoint(centre, radius, end);
+  if (last == nullptr) return 1;
+  appendPoint(shape, last);
+  return 0;
+}
+
+Shape* readText(int16_t layer) {
+  Point* anchor = nullptr;
+  Point* extent = nullptr;
+  float rotation = 0.0f;
+  int justify = 0;
+  bool flipped = false;
+
+  // A text that cannot be read is dropped; what is left of it is skipped so
+  // the drawing around it is still read.
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return nullptr;
+    int parenthesis = parenthesisDepth(tokenText);
+    if (parenthesis != 0) {
+      // An item without a keyword.
+      skipRestOfText(1 + parenthesis);
+      return nullptr;
+    }
+    if (isPoint(tokenText)) {
+      if (anchor != nullptr) {
+        // A text has one anchor; a second point entry spoils the text.
+        int close = matchNext(")", tokenText);
+        if (close < 0) return nullptr;
+        if (close > 0) {
+          skipRestOfText(1 + parenthesisDepth(tokenText));
+          return nullptr;
+        }
+        continue;
+      }
+      anchor = readPoint();
+      if (anchor == nullptr) {
+        skipRestOfText(1 + depthChangeOfFailedNumber());
+        return nullptr;
+      }
+      int close = matchNext(")", tokenText);
+      if (close != 0) {
+        if (close > 0) skipRestOfText(1 + parenthesisDepth(tokenText));
+        return nullptr;
+      }
+      // The text's string follows its anchor. An empty string gives no
+      // token, so a parenthesis here belongs to the item around it.
+      if (readToken() != 0) return nullptr;
+      if (parenthesisDepth(tokenText) != 0) unreadToken();
+      continue;
+    }
+    int status = 0;
+    if (equalsIgnoreCase(tokenText, "rotation")) {
+      status = readReal(&rotation, 0);
+    } else if (equalsIgnoreCase(tokenText, "justify")) {
+      if (readToken() != 0) return nullptr;
+      if ((parenthesis = parenthesisDepth(tokenText)) == 0) {
+        justify = justifyCode(tokenText, justify);
+      }
+    } else if (equalsIgnoreCase(tokenText, "extent")) {
+      extent = readPoint();
+      status = extent == nullptr ? 1 : 0;
+    } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
+      if (readToken() != 0) return nullptr;
+      if ((parenthesis = parenthesisDepth(tokenText)) == 0 && equalsIgnoreCase(tokenText, "True")) {
+        flipped = true;
+      }
+    } else {
+      if (skipGroup() != 0) return nullptr;
+      continue;
+    }
+    if (status != 0) {
+      skipRestOfText(1 + depthChangeOfFailedNumber());
+      return nullptr;
+    }
+    if (parenthesis != 0) {
+      // A value missing, or a group where a word belongs.
+      skipRestOfText(1 + parenthesis);
+      return nullptr;
+    }
+    int close = matchNext(")", tokenText);
+    if (close < 0) return nullptr;
+    if (close > 0) {
+      skipRestOfText(1 + parenthesisDepth(tokenText));
+      return nullptr;
+    }
+  }
+  if (more < 0) return nullptr;
+  if (closedBy(more) != 0) {
+    skipRestOfText(0);
+    return nullptr;
+  }
+  if (extent == nullptr || anchor == nullptr) {
+    logMessage(19);
+    return nullptr;
+  }
+  return textBox(layer, anchor, extent, justify, rotation, flipped);
+}
+
+Shape* readPlaneObj(int16_t layer) {
+  Shape* plane = newRecord<Shape>();
+  if (plane == nullptr) return nullptr;
+  float width = 0.0f;
+  Net* net = nullptr;
+
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return nullptr;
+    if (equalsIgnoreCase(tokenText, "pcbPoly")) {
+      plane = readPolygon(layer);
+      if (plane == nullptr) return nullptr;
+    } else if (equalsIgnoreCase(tokenText, "width")) {
+      if (readLength(&width) != 0 || expectClose() != 0) return nullptr;
+    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+      if (readNetRef(&net) != 0 || expectClose() != 0) return nullptr;
+    } else if (skipGroup() != 0) {
+      return nullptr;
+    }
+  }
+  if (closedBy(more) != 0) return nullptr;
+  plane->type = PlanePolygon;
+  plane->layer = layer;
+  plane->width = width;
+  // The plane's own net decides, not one its outline body may name.
+  plane->net = net;
+  return plane;
+}
+
+int readProgramState() {
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return 1;
+    int status = equalsIgnoreCase(tokenText, "layerState") ? readLayerState() : skipGroup();
+    if (status != 0) return 1;
+  }
+  return closedBy(more);
+}

@@ -41,6 +41,8 @@ struct Design {
   char* designUnits = nullptr;  // fileUnits as written; null until read
   float designWidth = -1.0f;
   float boardEdgeClearance = -1.0f;
+  // set once a length needed the design units before any fileUnits was read
+  bool unitsUnknown = false;
 
   // lists
   Layer* layers = nullptr;  // Top first, Bottom last
@@ -57,12 +59,16 @@ struct Design {
   Shape* boardWires = nullptr;
   Shape* outlinePieces = nullptr;
   Shape* planeAreas = nullptr;
+  // The board outline assembled by the structure section from the outline
+  // pieces; reused as the plane of every plane layer. Null until written.
+  Shape* boardOutline = nullptr;
 
   // indexes (keys of the case-insensitive ones are folded with foldedKey)
   std::unordered_map<int16_t, Layer*> layerByNumber;  // first in list order
   bool layerIndexStale = true;
   std::unordered_map<std::string, PadStyle*> viaStyleByName;  // exact names
   std::unordered_map<std::string, PadStyle*> padStyleByName;
+  std::unordered_map<const PadStyle*, uint32_t> padStyleSerial;  // creation order, newest highest
   std::unordered_map<std::string, PatternDef*> patternDefByName;
   std::unordered_map<std::string, CompDef*> compDefByName;
   std::unordered_map<std::string, Net*> netByName;

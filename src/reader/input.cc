@@ -1,5 +1,111 @@
 #include "reader/input.h"
 
-int readInput(const char* inputName) { return 0; }
-int readAsciiHeader() { return 0; }
-void installOrvexSettings() {}
+#include <new>
+
+#include "driver/memory.h"
+#include "driver/messages.h"
+#include "reader/design.h"
+#include "reader/layers.h"
+#include "reader/netlist.h"
+#include "reader/styles.h"
+#include "reader/units.h"
+#include "tokens/cursor.h"
+#include "tokens/sources.h"
+
+namespace {
+
+bool isUnitName(const char* text) {
+  return equalsIgnoreCase(text, "mil") || equalsIgnoreCase(text, "mm") ||
+         equalsIgnoreCase(text, "in");
+}
+
+// Reads one top-level section whose keyword is in tokenText. 0 success.
+int readSection() {
+  if (equalsIgnoreCase(tokenText, "asciiHeader")) {
+    logWrite("# Reading asciiHeader section.\n");
+    return readAsciiHeader();
+  }
+  if (equalsIgnoreCase(tokenText, "library")) {
+    logWrite("# Reading library section.\n");
+    return readLibrarySection();
+  }
+  if (equalsIgnoreCase(tokenText, "netlist")) {
+    logWrite("# Reading netlist section.\n");
+    return readNetlistSection();
+  }
+  if (equalsIgnoreCase(tokenText, "pcbDesign")) {
+    logWrite("# Reading pcbDesign section.\n");
+    return readPcbDesignSection();
+  }
+  return skipGroup();
+}
+
+int readSections(const char* inputName) {
+  logPrintf("#\n# Reading input file %s.\n", inputName);
+  if (nextToken(&tokenCode, tokenText, 0) != 0) return 1;
+  if (!equalsIgnoreCase(tokenText, "ORVEX_ASCII") && !equalsIgnoreCase(tokenText, "Marlindo_ASCII")) {
+    logWrite("#\n# ERROR: Input file is not ORVEX ASCII format.\n");
+    return 1;
+  }
+  // Whatever stands between the header keyword and the first section is
+  // passed over.
+  if (skipTo("(") != 0) return 1;
+  unreadToken();
+  while (matchNext("(", tokenText) == 0) {
+    if (nextToken(&tokenCode, tokenText, 0) != 0) return 1;
+    if (readSection() != 0) return 1;
+    // A length that needed the units before any fileUnits fails the reading
+    // even where its reader carried on.
+    if (design().unitsUnknown) return 1;
+  }
+  // The input has ended, or a top-level token other than "(" ends the
+  // reading; the rest of the file is not read.
+  if (designUnits() == nullptr) {
+    reportUnknownUnits();
+    return 1;
+  }
+  popSource();
+  return 0;
+}
+
+}  // namespace
+
+void installOrvexSettings() {
+  const char* operators[OperatorSlots];
+  for (const char*& slot : operators) slot = "";
+  setReaderSettings(0, 0, 0, '"', '#', "# ()\"", operators);
+}
+
+int readInput(const char* inputName) {
+  if (inputName == nullptr) inputName = "";
+  if (pushFileSource(inputName) != 0) {
+    logPrintf("#\n# ERROR: cannot open file %s for input.\n", inputName);
+    return 1;
+  }
+  installOrvexSettings();
+  try {
+    return readSections(inputName);
+  } catch (const std::bad_alloc&) {
+    logMessage(1, nullptr, nullptr, -1);
+    return 1;
+  }
+}
+
+int readAsciiHeader() {
+  while (matchNext("(", tokenText) == 0) {
+    if (nextToken(&tokenCode, tokenText, 0) != 0) return 1;
+    if (equalsIgnoreCase(tokenText, "fileUnits")) {
+      if (nextToken(&tokenCode, tokenText, 0) != 0) return 1;
+      if (!isUnitName(tokenText)) return 1;
+      char* units = copyString(tokenText);
+      if (units == nullptr) return 1;
+      design().designUnits = units;
+      if (matchNext(")", tokenText) != 0) return 1;
+    } else if (skipGroup() != 0) {
+      return 1;
+    }
+  }
+  // When the input ended inside the header, tokenText still holds the last
+  // token read: a complete item just before the end leaves ")" there.
+  return equalsIgnoreCase(tokenText, ")") ? 0 : 1;
+}

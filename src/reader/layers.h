@@ -27,13 +27,22 @@ struct Layer {
   Layer* next;
 };
 
+// Called just after the keyword pcbDesign; consumes the section through its
+// closing ")". 0 success.
 int readPcbDesignSection();
+// Called just after the keyword layerDef; consumes the item through its ")".
+// The Layer stays in the list even when the item is not closed properly.
 int readLayerDef();
-// A new Layer placed by the Top-first, Bottom-last rule; null when memory is short.
+// A new Layer placed by the Top-first, Bottom-last rule: Top (any case) or
+// the first layer goes to the head, Bottom to the tail, any other layer
+// before the first Bottom after the head. Other fields zero; null when
+// memory is short.
 Layer* newLayer(const char* name);
 // First Layer in list order whose name equals `name` ignoring case.
 Layer* findLayer(const char* name);
-// First Layer in list order with that number.
+// First Layer in list order with that number, through Design::layerByNumber.
+// The index is rebuilt after the list changed; code that changes a Layer's
+// number after a lookup must set Design::layerIndexStale.
 Layer* findLayerByNumber(int16_t number);
 
 #endif  // ORVEX_READER_LAYERS_H_

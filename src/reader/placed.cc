@@ -1,10 +1,273 @@
 #include "reader/placed.h"
 
-int readMultiLayer() { return 0; }
-int readPatternInstance() { return 0; }
-int readFreePad(int16_t kind, FreePad** list) { return 0; }
-int readAttrEntry(AttrEntry* entry) { return 0; }
-FreePad* newFreePad(FreePad** list) { return nullptr; }
-Image* newImage(const char* name, CompDef* compDef, PatternDef* pattern) { return nullptr; }
-Image* findImage(const char* name) { return nullptr; }
-Image* findImageFor(const CompDef* compDef, const PatternDef* pattern) { return nullptr; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "driver/memory.h"
+#include "driver/messages.h"
+#include "reader/design.h"
+#include "reader/netlist.h"
+#include "reader/nets.h"
+#include "reader/patterns.h"
+#include "reader/shapes.h"
+#include "reader/styles.h"
+#include "reader/units.h"
+#include "tokens/cursor.h"
+
+namespace {
+
+// Reads the next token into the shared token text; non-zero when none is left.
+int readToken() { return nextToken(&tokenCode, tokenText, 0); }
+
+// The ")" that closes the item just read must follow.
+int expectClose() { return matchNext(")", tokenText) == 0 ? 0 : 1; }
+
+// A loop over "(" items has ended; the token that ended it must close the group.
+int closedBy(int matchResult) {
+  return matchResult > 0 && equalsIgnoreCase(tokenText, ")") ? 0 : 1;
+}
+
+bool isTrue(const char* text) { return equalsIgnoreCase(text, "True"); }
+
+// polyKeepOut of the board's multiLayer: a poly or pcbPoly body on every
+// signal layer.
+int readBoardKeepout() {
+  if (matchNext("(", tokenText) != 0) return 1;
+  if (readToken() != 0) return 1;
+  if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) return 1;
+  Shape* polygon = readPolygon(SignalLayerRef);
+  if (polygon == nullptr) return 1;
+  pushShape(&design().boardKeepouts, polygon);
+  return expectClose();
+}
+
+// The Image an instance is placed under: the one its originalName already
+// names when that is the same pairing, else the pairing's own, else a new one.
+Image* resolveImage(const CompInst* instance, PatternDef* pattern) {
+  Image* named = findImage(instance->originalName);
+  if (named != nullptr && named->compDef == instance->compDef && named->pattern == pattern) {
+    return named;
+  }
+  Image* paired = findImageFor(instance->compDef, pattern);
+  if (paired != nullptr) return paired;
+  return newImage(instance->originalName, instance->compDef, pattern);
+}
+
+}  // namespace
+
+int readMultiLayer() {
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return 1;
+    int status;
+    if (equalsIgnoreCase(tokenText, "pattern")) {
+      status = readPatternInstance();
+    } else if (equalsIgnoreCase(tokenText, "via")) {
+      status = readFreePad(1, &design().freePads);
+    } else if (equalsIgnoreCase(tokenText, "pad")) {
+      status = readFreePad(2, &design().freePads);
+    } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
+      status = readBoardKeepout();
+    } else {
+      status = skipGroup();
+    }
+    if (status != 0) return 1;
+  }
+  return closedBy(more);
+}
+
+int readPatternInstance() {
+  std::string refDes;
+  bool haveRefDes = false;
+  PatternDef* pattern = nullptr;
+  Point* location = nullptr;
+  float rotation = 0.0f;
+  int32_t flipped = 0;
+  int32_t fixed = 0;
+  AttrEntry* attrs = nullptr;
+
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return 1;
+    if (equalsIgnoreCase(tokenText, "refDesRef")) {
+      if (readToken() != 0) return 1;
+      refDes = tokenText;
+      haveRefDes = true;
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "pt") || equalsIgnoreCase(tokenText, "point")) {
+      location = readPoint();
+      if (location == nullptr || expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "patternRef")) {
+      if (readToken() != 0) return 1;
+      pattern = findPatternDef(tokenText);
+      if (pattern == nullptr || expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "rotation")) {
+      if (readReal(&rotation, 0) != 0 || expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
+      if (readToken() != 0) return 1;
+      if (isTrue(tokenText)) flipped = 1;
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "isFixed")) {
+      if (readToken() != 0) return 1;
+      if (isTrue(tokenText)) fixed = 1;
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "attr")) {
+      AttrEntry* entry = newRecord<AttrEntry>();
+      if (entry == nullptr) return 1;
+      entry->next = attrs;
+      attrs = entry;
+      if (readAttrEntry(entry) != 0) return 1;
+      // A placement may name the outline layer of a pattern whose own
+      // drawing did not; only a pattern named earlier in this item counts.
+      if (pattern != nullptr && entry->value != nullptr && pattern->outlineLayer == nullptr &&
+          equalsIgnoreCase(entry->name, "PackageOutlineLayer")) {
+        pattern->outlineLayer = copyString(entry->value);
+        if (pattern->outlineLayer == nullptr) return 1;
+      }
+    } else if (skipGroup() != 0) {
+      return 1;
+    }
+  }
+  if (closedBy(more) != 0) return 1;
+
+  if (!haveRefDes) return 1;
+  // Without a pattern there is no image to write, and without a location no
+  // place line: such a placement cannot be translated.
+  if (pattern == nullptr) {
+    logPrintf("# ERROR: placed pattern %s has no patternRef.\n", refDes.c_str());
+    return 1;
+  }
+  if (location == nullptr) {
+    logPrintf("# ERROR: placed pattern %s has no pt or point.\n", refDes.c_str());
+    return 1;
+  }
+  CompInst* instance = findCompInst(refDes.c_str());
+  if (instance == nullptr) return 1;
+  instance->placed = 1;
+  instance->flipped = flipped;
+  instance->fixed = fixed;
+  instance->rotation = rotation;
+  instance->location = location;
+  instance->attrs = attrs;
+  if (instance->compDef == nullptr) return 1;
+  // The Image is named after the instance's original name; an instance
+  // without one cannot be given an Image, even of a pairing that has one.
+  if (instance->originalName == nullptr) return 1;
+  Image* image = resolveImage(instance, pattern);
+  if (image == nullptr) return 1;
+  instance->image = image;
+  return 0;
+}
+
+int readFreePad(int16_t kind, FreePad** list) {
+  Point* location = nullptr;
+  Net* net = nullptr;
+  PadStyle* style = nullptr;
+
+  int more;
+  while ((more = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0) return 1;
+    bool viaStyle = equalsIgnoreCase(tokenText, "viaStyleRef");
+    if (viaStyle || equalsIgnoreCase(tokenText, "padStyleRef")) {
+      if (readToken() != 0) return 1;
+      style = findPadStyle(tokenText, viaStyle ? viaDef : padDef);
+      if (style == nullptr) return 1;
+      uint16_t flags = used;
+      if ((style->flags & viaListed) == 0) flags |= spare;
+      addPadStyleFlags(style, flags);
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "pt") || equalsIgnoreCase(tokenText, "point")) {
+      location = readPoint();
+      if (location == nullptr || expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+      if (readToken() != 0) return 1;
+      net = findNet(tokenText);
+      if (net == nullptr || expectClose() != 0) return 1;
+    } else if (skipGroup() != 0) {
+      return 1;
+    }
+  }
+  if (closedBy(more) != 0) return 1;
+
+  // The vias of a pattern definition are only read for their style marks.
+  if (list == nullptr) return 0;
+  // A board via or pad is written as a via with its padstack at its place,
+  // so both must be known.
+  const char* item = kind == 2 ? "pad" : "via";
+  if (style == nullptr) {
+    logPrintf("# ERROR: board %s item has no viaStyleRef or padStyleRef.\n", item);
+    return 1;
+  }
+  if (location == nullptr) {
+    logPrintf("# ERROR: board %s item has no pt or point.\n", item);
+    return 1;
+  }
+  FreePad* pad = newFreePad(list);
+  if (pad == nullptr) return 1;
+  pad->kind = kind;
+  pad->location = location;
+  pad->net = net;
+  pad->style = style;
+  return 0;
+}
+
+int readAttrEntry(AttrEntry* entry) {
+  if (readToken() != 0) return 1;
+  entry->name = copyString(tokenText);
+  if (entry->name == nullptr) return 1;
+  if (readToken() != 0) return 1;
+  if (equalsIgnoreCase(tokenText, "(")) {
+    entry->value = nullptr;
+    if (skipGroup() != 0) return 1;
+  } else {
+    entry->value = copyString(tokenText);
+    if (entry->value == nullptr) return 1;
+  }
+  return skipGroup() == 0 ? 0 : 1;
+}
+
+FreePad* newFreePad(FreePad** list) {
+  FreePad* pad = newRecord<FreePad>();
+  if (pad == nullptr) return nullptr;
+  pad->next = *list;
+  *list = pad;
+  return pad;
+}
+
+Image* newImage(const char* name, CompDef* compDef, PatternDef* pattern) {
+  Image* image = newRecord<Image>();
+  if (image == nullptr) return nullptr;
+  Image* taken = findImage(name);
+  if (taken == nullptr) {
+    image->name = copyString(name);
+  } else {
+    taken->copies = static_cast<int16_t>(taken->copies + 1);
+    std::vector<char> derived(std::char_traits<char>::length(name) + 16);
+    std::snprintf(derived.data(), derived.size(), "%s_%hd", name, taken->copies);
+    image->name = copyString(derived.data());
+  }
+  if (image->name == nullptr) return nullptr;
+  image->pattern = pattern;
+  image->compDef = compDef;
+  Design& d = design();
+  image->next = d.images;
+  d.images = image;
+  // The newest Image wins both lookups, as a walk from the head would find it.
+  d.imageByName[image->name] = image;
+  d.imageByPair[{compDef, pattern}] = image;
+  return image;
+}
+
+Image* findImage(const char* name) {
+  if (name == nullptr) return nullptr;
+  const Design& d = design();
+  auto found = d.imageByName.find(name);
+  return found == d.imageByName.end() ? nullptr : found->second;
+}
+
+Image* findImageFor(const CompDef* compDef, const PatternDef* pattern) {
+  const Design& d = design();
+  auto found = d.imageByPair.find({compDef, pattern});
+  return found == d.imageByPair.end() ? nullptr : found->second;
+}

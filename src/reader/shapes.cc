@@ -1,6 +1,73 @@
 #include "reader/shapes.h"
 
-Shape* readPolygon(int16_t layer) { return nullptr; }
-void appendPoint(Shape* shape, Point* point) {}
-void pushShape(Shape** list, Shape* shape) {}
-int pointsCoincide(const Point* a, const Point* b, float tolerance) { return 0; }
+#include <cmath>
+
+#include "driver/memory.h"
+#include "reader/nets.h"
+#include "tokens/cursor.h"
+
+namespace {
+
+// True when the group loop was ended by a ")" token (and not by the end of
+// the input, which leaves the buffer holding an older token).
+bool endedByClose(int matched, const char* text) {
+  return matched == 1 && equalsIgnoreCase(text, ")");
+}
+
+}  // namespace
+
+Shape* readPolygon(int16_t layer) {
+  Shape* shape = newRecord<Shape>();
+  if (shape == nullptr) return nullptr;
+  char text[TokenTextSize] = {};
+  int32_t code = 0;
+  Net* net = nullptr;
+  int matched;
+  while ((matched = matchNext("(", text)) == 0) {
+    if (nextToken(&code, text, 0) != 0) return nullptr;
+    if (equalsIgnoreCase(text, "pt") || equalsIgnoreCase(text, "point")) {
+      Point* point = readPoint();
+      if (point == nullptr) return nullptr;
+      appendPoint(shape, point);
+      if (matchNext(")", text) != 0) return nullptr;
+    } else if (equalsIgnoreCase(text, "netNameRef")) {
+      if (nextToken(&code, text, 0) != 0) return nullptr;
+      // The polygon belongs to the net named last.
+      net = findNet(text);
+      if (net == nullptr) return nullptr;
+      if (matchNext(")", text) != 0) return nullptr;
+    } else if (skipGroup() != 0) {
+      return nullptr;
+    }
+  }
+  if (!endedByClose(matched, text)) return nullptr;
+  shape->type = Polygon;
+  shape->layer = layer;
+  shape->net = net;
+  return shape;
+}
+
+void appendPoint(Shape* shape, Point* point) {
+  if (shape->firstPoint == nullptr) {
+    shape->firstPoint = point;
+  } else {
+    shape->lastPoint->next = point;
+  }
+  shape->lastPoint = point;
+}
+
+void pushShape(Shape** list, Shape* shape) {
+  shape->next = *list;
+  *list = shape;
+}
+
+int pointsCoincide(const Point* a, const Point* b, float tolerance) {
+  if (a == nullptr || b == nullptr) return 0;
+  // Without a usable tolerance, points within one design unit are the same.
+  if (!(tolerance > 0.0f)) tolerance = 1.0f;
+  float dx = static_cast<float>(std::fabs(static_cast<double>(a->x) - b->x));
+  if (dx > tolerance) return 0;
+  float dy = static_cast<float>(std::fabs(static_cast<double>(a->y) - b->y));
+  if (dy > tolerance) return 0;
+  return 1;
+}

@@ -1,9 +1,162 @@
 #include "reader/units.h"
 
-const char* designUnits() { return nullptr; }
-int readLength(float* value) { return 0; }
-Point* readPoint() { return nullptr; }
-int convertUnits(const char* unit, float* value) { return 0; }
-int parseSuffixedLength(const char* text, float* value) { return 0; }
-void setIfUnset(float value, float* place) {}
-void reportUnknownUnits() {}
+#include <cfloat>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "driver/memory.h"
+#include "driver/messages.h"
+#include "reader/design.h"
+
+char tokenText[TokenTextSize];
+int32_t tokenCode;
+
+namespace {
+
+// The three units a length may carry, in the order of the conversion table.
+enum UnitIndex { Mil = 0, Millimetre = 1, Inch = 2, NoUnit = -1 };
+
+UnitIndex unitIndex(const char* unit) {
+  if (unit == nullptr) return NoUnit;
+  if (equalsIgnoreCase(unit, "mil")) return Mil;
+  if (equalsIgnoreCase(unit, "mm")) return Millimetre;
+  if (equalsIgnoreCase(unit, "in")) return Inch;
+  return NoUnit;
+}
+
+// Narrows a double to the stored float; values beyond the float range become
+// infinities of their sign instead of an out-of-range conversion.
+float toFloat(double value) {
+  if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
+  if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal number at the start of `text` (leading white space, sign,
+// digits with an optional fraction, optional exponent), or 0 when the text
+// does not begin with one.
+double leadingNumber(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r') ++p;
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  bool digits = false;
+  while (isDigit(*p)) {
+    ++p;
+    digits = true;
+  }
+  if (*p == '.') {
+    ++p;
+    while (isDigit(*p)) {
+      ++p;
+      digits = true;
+    }
+  }
+  if (!digits) return 0.0;
+  if (*p == 'e' || *p == 'E') {
+    const char* q = p + 1;
+    if (*q == '+' || *q == '-') ++q;
+    if (isDigit(*q)) {
+      while (isDigit(*q)) ++q;
+      p = q;
+    }
+  }
+  // Only the checked decimal stretch reaches strtod, so no hexadecimal or
+  // infinity spelling can slip through.
+  std::string number(start, p);
+  return std::strtod(number.c_str(), nullptr);
+}
+
+}  // namespace
+
+const char* designUnits() { return design().designUnits; }
+
+void reportUnknownUnits() {
+  Design& d = design();
+  if (d.unitsUnknown) return;
+  d.unitsUnknown = true;
+  logWrite("# ERROR: the design units are not known: the file has no fileUnits entry.\n");
+}
+
+int convertUnits(const char* unit, float* value) {
+  UnitIndex from = unitIndex(unit);
+  if (from == NoUnit || value == nullptr) return 0;
+  const char* units = designUnits();
+  if (units == nullptr) {
+    reportUnknownUnits();
+    return 1;
+  }
+  UnitIndex to = unitIndex(units);
+  if (to == NoUnit || to == from) return 0;
+  double v = *value;
+  switch (from) {
+    case Mil:
+      v = to == Millimetre ? v * 0.0254 : v / 1000.0;
+      break;
+    case Millimetre:
+      v = to == Mil ? v / 0.0254 : v / 25.4;
+      break;
+    case Inch:
+      v = to == Mil ? v * 1000.0 : v * 25.4;
+      break;
+    case NoUnit:
+      break;
+  }
+  *value = toFloat(v);
+  return 0;
+}
+
+int readLength(float* value) {
+  float number = 0.0f;
+  if (readReal(&number, 1) != 0) return 1;
+  int32_t code = 0;
+  if (nextToken(&code, tokenText, 0) != 0) return 1;
+  tokenCode = code;
+  if (unitIndex(tokenText) == NoUnit) {
+    // Not a unit: the number is already in design units, and the token
+    // belongs to whatever follows.
+    unreadToken();
+  } else {
+    const char* units = designUnits();
+    if (units == nullptr || !equalsIgnoreCase(tokenText, units)) {
+      if (convertUnits(tokenText, &number) != 0) return 1;
+    }
+  }
+  if (value != nullptr) *value = number;
+  return 0;
+}
+
+Point* readPoint() {
+  float x = 0.0f;
+  float y = 0.0f;
+  if (readLength(&x) != 0 || readLength(&y) != 0) return nullptr;
+  Point* point = newRecord<Point>();
+  if (point == nullptr) return nullptr;
+  point->x = x;
+  point->y = y;
+  return point;
+}
+
+int parseSuffixedLength(const char* text, float* value) {
+  if (text == nullptr || value == nullptr) return 0;
+  float number = toFloat(leadingNumber(text));
+  const char* unit = nullptr;
+  if (std::strstr(text, "mm") != nullptr) {
+    unit = "mm";
+  } else if (std::strstr(text, "in") != nullptr) {
+    unit = "in";
+  } else if (std::strstr(text, "mil") != nullptr) {
+    unit = "mil";
+  }
+  if (unit != nullptr && convertUnits(unit, &number) != 0) return 1;
+  *value = number;
+  return 0;
+}
+
+void setIfUnset(float value, float* place) {
+  if (place != nullptr && *place == -1.0f) *place = value;
+}

@@ -22,8 +22,10 @@ extern int32_t tokenCode;
 // or null before any fileUnits item has been read.
 const char* designUnits();
 
-// Reads a number that stands on the current line and an optional unit token;
-// converts it into design units. 0 on success, 1 on failure.
+// Reads a number that stands on the current line and an optional unit token
+// ("mil", "mm", "in" in any case; any other token is left for the next read);
+// converts it into design units. 0 on success, 1 on failure (`value` is then
+// left alone). The unit token goes through tokenText.
 int readLength(float* value);
 // Two lengths into a new Point; null on failure.
 Point* readPoint();
@@ -38,7 +40,9 @@ int parseSuffixedLength(const char* text, float* value);
 // Stores `value` only where the place holds exactly -1.0.
 void setIfUnset(float value, float* place);
 
-// The line written when a length needs the design units and none are known.
+// Writes the line for a length that needs the design units when none are
+// known, once per design, and marks the design (Design::unitsUnknown) so that
+// the reading fails even where a caller passes the status by.
 void reportUnknownUnits();
 
 #endif  // ORVEX_READER_UNITS_H_

@@ -1,10 +1,113 @@
 #include "tokens/cursor.h"
 
-int nextToken(int32_t* code, char* text, int32_t stayOnLine) { return 0; }
-void unreadToken() {}
-int matchNext(const char* literal, char* text) { return 0; }
-int skipTo(const char* literal) { return 0; }
-int skipGroup() { return 0; }
-int readReal(float* value, int32_t stayOnLine) { return 0; }
-int readInt(int32_t* value, int32_t stayOnLine) { return 0; }
-int readShort(int16_t* value) { return 0; }
+#include <climits>
+#include <cstring>
+
+#include "driver/memory.h"
+#include "tokens/sources.h"
+
+namespace {
+
+bool hasSource(const TokenReader& r) { return r.source.file != nullptr || r.source.hasText; }
+
+// Copies the token's text into `text`, cut to what the buffer holds.
+void copyTokenText(const TokenReader& r, const Token& token, char* text) {
+  const int32_t longest = TokenTextSize - 1;
+  const int32_t length = token.length < longest ? token.length : longest;
+  std::memcpy(text, r.line.data() + token.start, static_cast<size_t>(length));
+  text[length] = '\0';
+  // A cut quoted text still ends with its closing quote, so that it reads as
+  // one quoted string; an escape just before that quote would swallow it.
+  if (length < token.length && r.settings.keepQuotes != 0 &&
+      r.line[static_cast<size_t>(token.start) + token.length - 1] == r.settings.quoteChar) {
+    text[length - 1] = r.settings.quoteChar;
+    if (text[length - 2] == '\\') text[length - 2] = ' ';
+  }
+}
+
+}  // namespace
+
+int nextToken(int32_t* code, char* text, int32_t stayOnLine) {
+  TokenReader& r = tokenReader();
+  if (r.cursor <= r.tokenCount) ++r.cursor;  // beyond the line it stays beyond
+  if (r.settings.statementMode != 0 && r.cursor <= r.tokenCount) {
+    const Token& token = r.tokens[r.cursor];
+    if (token.length == 1 && r.line[token.start] == ';') return 1;  // the ";" counts as read
+  }
+  while (r.cursor > r.tokenCount) {
+    if (!hasSource(r)) return 1;
+    if (r.settings.statementMode != 0 || stayOnLine != 0) return 1;
+    if (readNextLine() != 0) {
+      if (code != nullptr) *code = EndOfInput;
+      return 1;
+    }
+    r.cursor = 1;
+  }
+  const Token& token = r.tokens[r.cursor];
+  if (code != nullptr) *code = token.code;
+  if (text != nullptr) copyTokenText(r, token, text);
+  return 0;
+}
+
+void unreadToken() {
+  TokenReader& r = tokenReader();
+  if (r.cursor > 0) --r.cursor;
+}
+
+int matchNext(const char* literal, char* text) {
+  TokenReader& r = tokenReader();
+  char* buffer = text != nullptr ? text : r.ownText;
+  int32_t code = EndOfInput;
+  if (nextToken(&code, buffer, 0) != 0) return -1;
+  return equalsIgnoreCase(buffer, literal != nullptr ? literal : "") ? 0 : 1;
+}
+
+int skipTo(const char* literal) {
+  TokenReader& r = tokenReader();
+  const char* wanted = literal != nullptr ? literal : "";
+  int32_t code = EndOfInput;
+  while (nextToken(&code, r.ownText, 0) == 0) {
+    if (equalsIgnoreCase(r.ownText, wanted)) return 0;
+  }
+  return 1;
+}
+
+int skipGroup() {
+  char text[TokenTextSize] = {};
+  int64_t depth = 0;
+  for (;;) {
+    int result = matchNext(")", text);
+    if (result == -1) return result;
+    if (result == 0) {
+      if (depth == 0) return 0;
+      --depth;
+    } else if (std::strcmp(text, "(") == 0) {
+      ++depth;
+    }
+  }
+}
+
+int readReal(float* value, int32_t stayOnLine) {
+  TokenReader& r = tokenReader();
+  int32_t code = EndOfInput;
+  if (nextToken(&code, r.ownText, stayOnLine) != 0 || code == Text) return 1;
+  // Integer tokens carry their real value too.
+  if (value != nullptr) *value = r.tokens[r.cursor].realValue;
+  return 0;
+}
+
+int readInt(int32_t* value, int32_t stayOnLine) {
+  TokenReader& r = tokenReader();
+  int32_t code = EndOfInput;
+  if (nextToken(&code, r.ownText, stayOnLine) != 0 || code != Integer) return 1;
+  if (value != nullptr) *value = r.tokens[r.cursor].intValue;
+  return 0;
+}
+
+int readShort(int16_t* value) {
+  int32_t whole = 0;
+  if (readInt(&whole, 0) != 0) return 1;
+  // Only the low 16 bits are kept, as a signed number.
+  if (value != nullptr) *value = static_cast<int16_t>(static_cast<uint16_t>(whole));
+  return 0;
+}

@@ -8,10 +8,12 @@
 // Every token text handed out fits this buffer (1023 characters and an end mark).
 constexpr int TokenTextSize = 1024;
 
-// Gives the next token's code and text (cut to 1023 characters). Non-zero when
-// no token can be given; `text` then keeps what it held.
+// Gives the next token's code and text (cut to 1023 characters), reading
+// further lines unless `stayOnLine` or the statement mode is set. Non-zero
+// when no token can be given; `text` then keeps what it held, and `code` is
+// EndOfInput when a further line could not be read.
 int nextToken(int32_t* code, char* text, int32_t stayOnLine);
-// Steps back one token within the current line.
+// Steps back one token within the current line (never before its first).
 void unreadToken();
 // 0 when the next token equals `literal` ignoring case, 1 when it differs,
 // -1 when no token is left. The token is consumed in every case.
@@ -20,8 +22,12 @@ int matchNext(const char* literal, char* text);
 int skipTo(const char* literal);
 // Consumes the rest of the current group through its matching ")".
 int skipGroup();
+// The next token's real value (an Integer token counts too): 0, or 1 when
+// no token is left or it is Text. The token is consumed either way.
 int readReal(float* value, int32_t stayOnLine);
+// The next token's integer value: 0, or 1 unless it is an Integer token.
 int readInt(int32_t* value, int32_t stayOnLine);
+// Like readInt on any line, keeping the low 16 bits as a signed number.
 int readShort(int16_t* value);
 
 #endif  // ORVEX_TOKENS_CURSOR_H_

@@ -1,15 +1,306 @@
 #include "tokens/sources.h"
 
+#include <algorithm>
+#include <climits>
+#include <new>
+#include <utility>
+
+#include "driver/messages.h"
+
+namespace {
+
+// Files are read in large blocks; the byte view is handed out from the block.
+constexpr size_t FileBlockSize = 1 << 20;
+
+bool hasSource(const TokenReader& r) { return r.source.file != nullptr || r.source.hasText; }
+
+void closeSource(CharSource& source) {
+  if (source.file != nullptr) std::fclose(source.file);
+  source = CharSource{};
+}
+
+// Refills the file block; false at the end of the file (or on a read error,
+// which ends the file the same way).
+bool refill(CharSource& s) {
+  if (s.fileEnded) return false;
+  s.filePos = 0;
+  s.fileLen = std::fread(s.fileBuffer.data(), 1, s.fileBuffer.size(), s.file);
+  if (s.fileLen == 0) {
+    s.fileEnded = true;
+    return false;
+  }
+  return true;
+}
+
+int rawByte(CharSource& s) {
+  if (s.file != nullptr) {
+    if (s.filePos == s.fileLen && !refill(s)) return -1;
+    return static_cast<unsigned char>(s.fileBuffer[s.filePos++]);
+  }
+  if (s.hasText) {
+    if (s.textPos >= s.text.size()) return -1;  // stays on the end mark
+    return static_cast<unsigned char>(s.text[s.textPos++]);
+  }
+  return -1;
+}
+
+// The next byte without consuming it, or -1.
+int peekByte(CharSource& s) {
+  if (s.file != nullptr) {
+    if (s.filePos == s.fileLen && !refill(s)) return -1;
+    return static_cast<unsigned char>(s.fileBuffer[s.filePos]);
+  }
+  if (s.hasText) {
+    if (s.textPos >= s.text.size()) return -1;
+    return static_cast<unsigned char>(s.text[s.textPos]);
+  }
+  return -1;
+}
+
+void countLine(TokenReader& r) {
+  if (r.lineNumber < INT32_MAX) ++r.lineNumber;
+}
+
+// Appends one character to the line; false when the line cannot grow, and
+// then the reader gives no further line.
+bool appendToLine(TokenReader& r, char c) {
+  bool held = r.line.size() < MaxLineLength;
+  if (held) {
+    try {
+      r.line.push_back(c);
+    } catch (const std::bad_alloc&) {
+      held = false;
+    }
+  }
+  if (!held) {
+    logMessage(1, nullptr, nullptr, static_cast<long>(std::min(r.line.size() + 1, MaxLineLength)));
+    r.outOfMemory = true;
+    r.tokenCount = 0;
+  }
+  return held;
+}
+
+void installDefaults(const char* separators) {
+  setReaderSettings(0, 0, 0, '\'', '#', separators, nullptr);
+}
+
+SourceFrame* takeFrame(TokenReader& r) {
+  if (r.freeFrames != nullptr) {
+    SourceFrame* frame = r.freeFrames;
+    r.freeFrames = frame->below;
+    frame->below = nullptr;
+    return frame;
+  }
+  return new (std::nothrow) SourceFrame();
+}
+
+void deleteFrames(SourceFrame* frame) {
+  while (frame != nullptr) {
+    SourceFrame* below = frame->below;
+    closeSource(frame->source);
+    delete frame;
+    frame = below;
+  }
+}
+
+}  // namespace
+
 TokenReader& tokenReader() {
   static TokenReader reader;
   return reader;
 }
-void resetTokenReader() {}
-int pushFileSource(const char* path) { return 0; }
-int pushSource(const char* name, FILE* file, const char* text, const char* separators) { return 0; }
-int popSource() { return 0; }
-void setReaderSettings(int32_t statementMode, int32_t blanksSplitQuoted, int32_t keepQuotes, char quoteChar, char commentChar, const char* separators, const char* const* operators) {}
-int readNextLine() { return 0; }
-int readChar() { return 0; }
-const char* currentSourceName() { return nullptr; }
-int32_t currentLineNumber() { return 0; }
+
+void resetTokenReader() {
+  TokenReader& r = tokenReader();
+  closeSource(r.source);
+  deleteFrames(r.stack);
+  deleteFrames(r.freeFrames);
+  r = TokenReader{};
+}
+
+void refreshSettingsTables() {
+  TokenReader& r = tokenReader();
+  r.isSeparator.fill(false);
+  r.startsOperator.fill(false);
+  const std::string& separators = r.settings.separators;
+  // The first character of the separator text only holds its place.
+  for (size_t i = 1; i < separators.size(); ++i) {
+    r.isSeparator[static_cast<unsigned char>(separators[i])] = true;
+  }
+  for (const std::string& op : r.settings.operators) {
+    if (op.empty()) break;
+    r.startsOperator[static_cast<unsigned char>(op[0])] = true;
+  }
+}
+
+int pushFileSource(const char* path) {
+  FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  if (file == nullptr) {
+    logMessage(13, path != nullptr ? path : "");
+    return 1;
+  }
+  if (pushSource(path, file, nullptr, "# ();") != 0) {
+    std::fclose(file);
+    return 1;
+  }
+  setReaderSettings(0, 1, 1, '\'', '#', "# ();\"", nullptr);
+  return 0;
+}
+
+int pushSource(const char* name, FILE* file, const char* text, const char* separators) {
+  TokenReader& r = tokenReader();
+  // Everything that can run out of memory is prepared before the reader changes.
+  CharSource next;
+  std::string nextName;
+  std::string nextSeparators;
+  SourceFrame* frame = nullptr;
+  try {
+    if (file != nullptr) {
+      next.file = file;
+      next.fileBuffer.resize(FileBlockSize);
+    } else {
+      next.hasText = true;
+      if (text != nullptr) next.text = text;
+    }
+    if (name != nullptr) nextName = name;
+    if (separators != nullptr) nextSeparators = separators;
+    if (hasSource(r)) {
+      frame = takeFrame(r);
+      if (frame == nullptr) throw std::bad_alloc();
+      frame->hasRest = r.hasLine;
+      frame->rest.clear();
+      if (r.hasLine && r.cursor < r.tokenCount) {
+        frame->rest.assign(r.line, static_cast<size_t>(r.resumeAt[r.cursor + 1]));
+      }
+      frame->sourceName = r.sourceName;
+      frame->settings = r.settings;
+    }
+  } catch (const std::bad_alloc&) {
+    if (frame != nullptr) {
+      frame->below = r.freeFrames;
+      r.freeFrames = frame;
+    }
+    logMessage(1, nullptr, nullptr, static_cast<long>(sizeof(SourceFrame)));
+    return 1;
+  }
+
+  if (frame != nullptr) {
+    frame->source = std::move(r.source);
+    frame->lineNumber = r.lineNumber;
+    frame->below = r.stack;
+    r.stack = frame;
+  }
+  r.source = std::move(next);
+  r.sourceName = std::move(nextName);
+  r.settings.separators = std::move(nextSeparators);
+  refreshSettingsTables();
+  r.tokenCount = 0;
+  r.cursor = 0;
+  r.lineNumber = 0;
+  r.outOfMemory = false;
+  return 0;
+}
+
+int popSource() {
+  TokenReader& r = tokenReader();
+  if (!hasSource(r)) return 1;
+  closeSource(r.source);
+  r.tokenCount = 0;
+  r.cursor = 0;
+  r.outOfMemory = false;
+  if (r.stack == nullptr) {
+    r.sourceName.clear();
+    installDefaults("# ();");
+    return -1;
+  }
+  SourceFrame* frame = r.stack;
+  r.stack = frame->below;
+  r.source = std::move(frame->source);
+  frame->source = CharSource{};
+  r.sourceName.swap(frame->sourceName);
+  r.settings = std::move(frame->settings);
+  refreshSettingsTables();
+  r.lineNumber = frame->lineNumber;
+  // Reading goes on with the first token that had not been handed out.
+  splitText(frame->rest);
+  frame->rest.clear();
+  frame->sourceName.clear();
+  frame->below = r.freeFrames;
+  r.freeFrames = frame;
+  return 0;
+}
+
+void setReaderSettings(int32_t statementMode, int32_t blanksSplitQuoted, int32_t keepQuotes,
+                       char quoteChar, char commentChar, const char* separators,
+                       const char* const* operators) {
+  TokenReader& r = tokenReader();
+  ReaderSettings& s = r.settings;
+  s.statementMode = statementMode;
+  s.blanksSplitQuoted = blanksSplitQuoted;
+  s.keepQuotes = keepQuotes;
+  s.quoteChar = quoteChar;
+  s.commentChar = commentChar;
+  try {
+    bool ended = operators == nullptr;
+    for (int i = 0; i < OperatorSlots; ++i) {
+      if (!ended && (operators[i] == nullptr || operators[i][0] == '\0')) ended = true;
+      if (ended) {
+        s.operators[i].clear();
+      } else {
+        // Only the first two characters make the operator.
+        const char* op = operators[i];
+        s.operators[i].assign(op, op[1] == '\0' ? 1 : 2);
+      }
+    }
+    s.separators = separators != nullptr ? separators : "";
+  } catch (const std::bad_alloc&) {
+    // Texts of a few characters: only a machine out of memory gets here, and
+    // then the settings keep what could be copied.
+    logMessage(1, nullptr, nullptr, 256);
+  }
+  refreshSettingsTables();
+  r.lineNumber = 0;
+}
+
+int readChar() {
+  CharSource& s = tokenReader().source;
+  int c = rawByte(s);
+  if (c == '\r' && peekByte(s) == '\n') c = rawByte(s);
+  return c;
+}
+
+int readNextLine() {
+  TokenReader& r = tokenReader();
+  r.tokenCount = 0;
+  r.cursor = 0;
+  if (!hasSource(r) || r.outOfMemory) return 1;
+  r.line.clear();
+  r.hasLine = true;
+  for (;;) {
+    int c = readChar();
+    if (c == '\\') {
+      int after = readChar();
+      if (after == '\n') continue;  // the line goes on with the next physical line
+      if (!appendToLine(r, '\\')) break;
+      if (after != -1) {
+        if (!appendToLine(r, static_cast<char>(after))) break;
+        continue;
+      }
+      c = -1;  // a backslash ends the file: it stays, and the line ends with it
+    }
+    if (c == '\n' || c == -1) {
+      countLine(r);
+      char comment = r.settings.commentChar;
+      bool isComment = comment != '\0' && !r.line.empty() && r.line[0] == comment;
+      if (!isComment) splitLine();
+      if (c == -1 || r.tokenCount > 0 || r.outOfMemory) break;
+      r.line.clear();
+      continue;
+    }
+    if (!appendToLine(r, static_cast<char>(c))) break;
+  }
+  return r.tokenCount > 0 && !r.outOfMemory ? 0 : 1;
+}
+
+const char* currentSourceName() { return tokenReader().sourceName.c_str(); }
+int32_t currentLineNumber() { return tokenReader().lineNumber; }

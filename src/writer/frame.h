@@ -12,6 +12,10 @@
 // Writes the whole design file named `outputName`, with "(PCB inputName".
 // 0 success, 1 failure (reported on the log).
 int writeDesignFile(const char* inputName, const char* outputName);
+// Ends the open design file after its last section: checks that everything
+// written so far reached the file, writes the closing ")" line and closes it.
+// 0 success; 1 after "Unable to write to file" has gone to the log.
+int finishDesignFile(const char* outputName);
 int writeParserSection();
 int writeResolutionSection();
 

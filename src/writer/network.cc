@@ -1,6 +1,327 @@
 #include "writer/network.h"
 
-int writeNetworkSection() { return 0; }
-void writeRuleLines(const RuleSet* rules, RuleContext context) {}
-bool pinMissesPlane(const NetNode* node, const Net* net) { return 0; }
-const PatternPad* findNodePad(const NetNode* node) { return nullptr; }
+#include <cstdint>
+#include <string>
+
+#include "driver/memory.h"
+#include "driver/messages.h"
+#include "reader/classes.h"
+#include "reader/design.h"
+#include "reader/layers.h"
+#include "reader/netlist.h"
+#include "reader/nets.h"
+#include "reader/patterns.h"
+#include "reader/placed.h"
+#include "reader/shapes.h"
+#include "reader/styles.h"
+#include "writer/frame.h"
+#include "writer/output.h"
+
+namespace {
+
+// Which entries a rule line may appear in.
+constexpr uint8_t InNet = 1;
+constexpr uint8_t InClass = 2;
+constexpr uint8_t InPair = 4;
+constexpr uint8_t NetAndClass = InNet | InClass;
+constexpr uint8_t Everywhere = InNet | InClass | InPair;
+
+uint8_t contextBit(RuleContext context) {
+  switch (context) {
+    case RuleContext::Net: return InNet;
+    case RuleContext::NetClass: return InClass;
+    case RuleContext::ClassPair: return InPair;
+    case RuleContext::Global: return 0;
+  }
+  return 0;
+}
+
+bool isSet(float value) { return value > -1.0f; }
+bool isSet(int32_t value) { return value > -1; }
+
+// A noise or segment group: off line first, then the defining line.
+struct RuleGroup {
+  int32_t RuleSet::*checks;
+  float RuleSet::*gap;
+  float RuleSet::*bound;     // threshold or limit; the gap stands in when unset
+  int32_t RuleSet::*weight;  // noise groups only
+  const char* offLine;
+  const char* weightedLine;  // "%g %g %ld": gap, threshold, weight
+  const char* plainLine;     // "%g %g": gap, threshold or limit
+};
+
+constexpr RuleGroup ParallelNoise = {
+    &RuleSet::paralNoiseChecks, &RuleSet::paralNoiseGap, &RuleSet::paralNoiseThresh,
+    &RuleSet::paralNoiseWeight, "   (rule (parallel_noise off))\n",
+    "   (rule (parallel_noise (gap %g) (threshold %g) (weight %ld)))\n",
+    "   (rule (parallel_noise (gap %g) (threshold %g)))\n"};
+constexpr RuleGroup ParallelSegment = {
+    &RuleSet::paralSegChecks, &RuleSet::paralSegGap, &RuleSet::paralSegLimit, nullptr,
+    "   (rule (parallel_segment off))\n", nullptr,
+    "   (rule (parallel_segment (gap %g) (limit %g)))\n"};
+constexpr RuleGroup TandemNoise = {
+    &RuleSet::tandemNoiseChecks, &RuleSet::tandemNoiseGap, &RuleSet::tandemNoiseThresh,
+    &RuleSet::tandemNoiseWeight, "   (rule (tandem_noise off))\n",
+    "   (rule (tandem_noise (gap %g) (threshold %g) (weight %ld)))\n",
+    "   (rule (tandem_noise (gap %g) (threshold %g)))\n"};
+constexpr RuleGroup TandemSegment = {
+    &RuleSet::tandemSegChecks, &RuleSet::tandemSegGap, &RuleSet::tandemSegLimit, nullptr,
+    "   (rule (tandem_segment off))\n", nullptr,
+    "   (rule (tandem_segment (gap %g) (limit %g)))\n"};
+
+enum class LineKind { Integer, Real, Text, ViaStyle, Length, TJunction, Group, TypeFix };
+
+// One line of the rule table; which member is used depends on the kind.
+struct RuleLine {
+  LineKind kind;
+  uint8_t contexts;
+  const char* format;
+  int32_t RuleSet::*integer = nullptr;
+  float RuleSet::*real = nullptr;
+  char* RuleSet::*text = nullptr;
+  const RuleGroup* group = nullptr;
+};
+
+constexpr RuleLine intLine(uint8_t contexts, const char* format, int32_t RuleSet::*field) {
+  return {LineKind::Integer, contexts, format, field, nullptr, nullptr, nullptr};
+}
+constexpr RuleLine realLine(uint8_t contexts, const char* format, float RuleSet::*field) {
+  return {LineKind::Real, contexts, format, nullptr, field, nullptr, nullptr};
+}
+constexpr RuleLine textLine(uint8_t contexts, const char* format, char* RuleSet::*field) {
+  return {LineKind::Text, contexts, format, nullptr, nullptr, field, nullptr};
+}
+constexpr RuleLine groupLine(const RuleGroup* group) {
+  return {LineKind::Group, Everywhere, nullptr, nullptr, nullptr, nullptr, group};
+}
+constexpr RuleLine gapLine(const char* format, float RuleSet::*field) {
+  return realLine(Everywhere, format, field);
+}
+
+// Every rule and circuit line, in the order they stand in an entry.
+const RuleLine RuleLines[] = {
+    intLine(NetAndClass, "   (rule (limit_vias %ld))\n", &RuleSet::maxVias),
+    {LineKind::ViaStyle, NetAndClass, "   (circuit (use_via %s ))\n"},
+    intLine(NetAndClass, "   (circuit (priority %ld))\n", &RuleSet::priority),
+    textLine(NetAndClass, "   (circuit (use_layer %s))\n", &RuleSet::useLayers),
+    {LineKind::Length, NetAndClass, nullptr},
+    gapLine("   (rule (clearance %g))\n", &RuleSet::clearance),
+    gapLine("   (rule (clearance %g (type area_area)))\n", &RuleSet::areaAreaGap),
+    gapLine("   (rule (clearance %g (type pin_pin)))\n", &RuleSet::pinPinGap),
+    gapLine("   (rule (clearance %g (type pin_smd)))\n", &RuleSet::pinSmdGap),
+    gapLine("   (rule (clearance %g (type pin_via)))\n", &RuleSet::pinViaGap),
+    gapLine("   (rule (clearance %g (type pin_wire)))\n", &RuleSet::pinWireGap),
+    gapLine("   (rule (clearance %g (type pin_area)))\n", &RuleSet::pinAreaGap),
+    gapLine("   (rule (clearance %g (type smd_smd)))\n", &RuleSet::smdSmdGap),
+    gapLine("   (rule (clearance %g (type smd_via)))\n", &RuleSet::smdViaGap),
+    gapLine("   (rule (clearance %g (type smd_wire)))\n", &RuleSet::smdWireGap),
+    gapLine("   (rule (clearance %g (type smd_area)))\n", &RuleSet::smdAreaGap),
+    gapLine("   (rule (clearance %g (type via_via)))\n", &RuleSet::viaViaGap),
+    gapLine("   (rule (clearance %g (type via_wire)))\n", &RuleSet::viaWireGap),
+    gapLine("   (rule (clearance %g (type via_area)))\n", &RuleSet::viaAreaGap),
+    gapLine("   (rule (clearance %g (type wire_wire)))\n", &RuleSet::wireWireGap),
+    gapLine("   (rule (clearance %g (type wire_area)))\n", &RuleSet::wireAreaGap),
+    gapLine("   (rule (clearance %g (type smd_via_same_net)))\n", &RuleSet::smdViaSameNetGap),
+    gapLine("   (rule (clearance %g (type via_via_same_net)))\n", &RuleSet::viaViaSameNetGap),
+    gapLine("   (rule (clearance %g (type buried_via_gap)))\n", &RuleSet::buriedViaGap),
+    gapLine("   (rule (clearance %g (type antipad_gap)))\n", &RuleSet::antipadGap),
+    gapLine("   (rule (clearance %g (type pad_to_turn_gap)))\n", &RuleSet::padToTurnGap),
+    gapLine("   (rule (clearance %g (type smd_to_turn_gap)))\n", &RuleSet::smdToTurnGap),
+    gapLine("   (rule (clearance %g (type drill_gap)))\n", &RuleSet::drillGap),
+    {LineKind::TJunction, NetAndClass, nullptr},
+    textLine(NetAndClass, "   (rule (junction_type %s))\n", &RuleSet::junctionType),
+    intLine(NetAndClass, "   (rule (limit_bends %ld))\n", &RuleSet::limitBends),
+    intLine(NetAndClass, "   (rule (limit_crossing %ld))\n", &RuleSet::limitCrossing),
+    realLine(NetAndClass, "   (rule (limit_way %g))\n", &RuleSet::limitWay),
+    intLine(NetAndClass, "   (rule (max_noise %ld))\n", &RuleSet::maxNoise),
+    realLine(NetAndClass, "   (rule (max_stagger %g))\n", &RuleSet::maxStagger),
+    realLine(NetAndClass, "   (rule (max_stub %g))\n", &RuleSet::maxStub),
+    groupLine(&ParallelNoise),
+    groupLine(&ParallelSegment),
+    textLine(NetAndClass, "   (rule (via_at_smd %s))\n", &RuleSet::viaAtSmd),
+    realLine(NetAndClass, "   (rule (width %g))\n", &RuleSet::width),
+    textLine(NetAndClass, "   (rule (reorder %s))\n", &RuleSet::reorder),
+    groupLine(&TandemNoise),
+    groupLine(&TandemSegment),
+    textLine(NetAndClass, "   (expose %s)\n", &RuleSet::exposePins),
+    {LineKind::TypeFix, InNet, "   (type fix)\n"},
+    textLine(NetAndClass, "   (source %s)\n", &RuleSet::sourcePins),
+    textLine(NetAndClass, "   (load %s)\n", &RuleSet::loadPins),
+    textLine(NetAndClass, "   (terminator %s)\n", &RuleSet::terminatorPins),
+};
+
+double wide(float value) { return static_cast<double>(value); }
+
+void writeLengthLine(const RuleSet* rules) {
+  if (!isSet(rules->maxLength) && !isSet(rules->minLength)) return;
+  // An unset bound is written as -1, the maximum first.
+  double maxLength = isSet(rules->maxLength) ? wide(rules->maxLength) : -1.0;
+  double minLength = isSet(rules->minLength) ? wide(rules->minLength) : -1.0;
+  if (isSet(rules->lengthGap)) {
+    outPrintf("   (circuit (length %g %g (gap %g)))\n", maxLength, minLength,
+              wide(rules->lengthGap));
+  } else {
+    outPrintf("   (circuit (length %g %g))\n", maxLength, minLength);
+  }
+}
+
+void writeGroup(const RuleSet* rules, const RuleGroup& group) {
+  float gap = rules->*group.gap;
+  if (rules->*group.checks == 0 || !isSet(gap)) return;
+  outWrite(group.offLine);
+  float bound = isSet(rules->*group.bound) ? rules->*group.bound : gap;
+  if (group.weight != nullptr && isSet(rules->*group.weight)) {
+    outPrintf(group.weightedLine, wide(gap), wide(bound), static_cast<long>(rules->*group.weight));
+  } else {
+    outPrintf(group.plainLine, wide(gap), wide(bound));
+  }
+}
+
+void writeRuleLine(const RuleSet* rules, const RuleLine& line) {
+  switch (line.kind) {
+    case LineKind::Integer:
+      if (isSet(rules->*line.integer)) outPrintf(line.format, static_cast<long>(rules->*line.integer));
+      break;
+    case LineKind::Real:
+      if (isSet(rules->*line.real)) outPrintf(line.format, wide(rules->*line.real));
+      break;
+    case LineKind::Text:
+      if (rules->*line.text != nullptr) outPrintf(line.format, rules->*line.text);
+      break;
+    case LineKind::ViaStyle:
+      if (rules->viaStyle != nullptr) {
+        outPrintf(line.format, quoteName(padstackName(rules->viaStyle)).c_str());
+      }
+      break;
+    case LineKind::Length:
+      writeLengthLine(rules);
+      break;
+    case LineKind::TJunction:
+      outWrite(rules->tJunctions != 0 ? "   (rule (tjunction on))\n" : "   (rule (tjunction off))\n");
+      break;
+    case LineKind::Group:
+      writeGroup(rules, *line.group);
+      break;
+    case LineKind::TypeFix:
+      if (rules->noAutoroute != 0) outWrite(line.format);
+      break;
+  }
+}
+
+const char* textOf(const char* text) { return text != nullptr ? text : ""; }
+
+int writeNetEntry(Net* net) {
+  bool fanout = false;
+  outPrintf("  (net %s\n", quoteName(textOf(net->name)).c_str());
+  writeListHead("   (pins ");
+  // Pins that miss the plane are gathered first and joined to the net's
+  // exposed pins once, so a long pins list costs no repeated copying.
+  std::string exposed;
+  for (const NetNode* node = net->nodes; node != nullptr; node = node->next) {
+    std::string pin = std::string(textOf(node->component)) + "-" + textOf(node->pin);
+    writeListItem(quoteName(pin));
+    if (pinMissesPlane(node, net)) {
+      if (!exposed.empty()) exposed += ' ';
+      exposed += substituteNameChars(pin);
+      fanout = true;
+    }
+  }
+  outWrite(")\n");
+  if (fanout) {
+    std::string joined =
+        net->rules.exposePins != nullptr ? std::string(net->rules.exposePins) + " " + exposed : exposed;
+    char* copy = copyString(std::string_view(joined));
+    if (copy == nullptr) return 1;
+    net->rules.exposePins = copy;
+    outWrite("   (rule (power_fanout (order pin_cap_via)))\n");
+  }
+  writeRuleLines(&net->rules, RuleContext::Net);
+  outWrite("  )\n");
+  return 0;
+}
+
+void writeClassEntry(const NetClass* netClass) {
+  writeListHead("  (class " + quoteName(textOf(netClass->name)) + " ");
+  for (const NameEntry* member = netClass->members; member != nullptr; member = member->next) {
+    writeListItem(quoteName(textOf(member->name)));
+  }
+  outWrite("\n");
+  writeRuleLines(&netClass->rules, RuleContext::NetClass);
+  outWrite("  )\n");
+}
+
+void writeClassClassEntry(const ClassRule* rule) {
+  writeListHead("  (class_class (classes ");
+  for (const NameEntry* entry = rule->classes; entry != nullptr; entry = entry->next) {
+    writeListItem(quoteName(textOf(entry->name)));
+  }
+  outWrite(")\n");
+  writeRuleLines(&rule->rules, RuleContext::ClassPair);
+  outWrite("  )\n");
+}
+
+}  // namespace
+
+int writeNetworkSection() {
+  logWrite("# Writing network section.\n");
+  outWrite(" (network \n");
+  Design& d = design();
+  for (Net* net = d.nets; net != nullptr; net = net->next) {
+    if (writeNetEntry(net) != 0) return 1;
+  }
+  for (const NetClass* netClass = d.netClasses; netClass != nullptr; netClass = netClass->next) {
+    writeClassEntry(netClass);
+  }
+  for (const ClassRule* rule = d.classRules; rule != nullptr; rule = rule->next) {
+    writeClassClassEntry(rule);
+  }
+  outWrite(" )\n");
+  return 0;
+}
+
+void writeRuleLines(const RuleSet* rules, RuleContext context) {
+  uint8_t bit = contextBit(context);
+  for (const RuleLine& line : RuleLines) {
+    if ((line.contexts & bit) != 0) writeRuleLine(rules, line);
+  }
+}
+
+bool pinMissesPlane(const NetNode* node, const Net* net) {
+  const PatternPad* pad = findNodePad(node);
+  if (pad == nullptr) return false;
+  const Shape* shapes = pad->style != nullptr ? pad->style->shapes : nullptr;
+  bool planeConnected = false;
+  bool reaches = false;
+  for (const Layer* layer = design().layers; layer != nullptr && !reaches; layer = layer->next) {
+    if (layer->type != PlaneLayerType || layer->planeNet != net) continue;
+    planeConnected = true;
+    for (const Shape* shape = shapes; shape != nullptr; shape = shape->next) {
+      if (shape->layer == layer->number) {
+        reaches = true;
+        break;
+      }
+    }
+  }
+  if (planeConnected && !reaches) {
+    // Only the first shape on the power pseudo layer is looked at.
+    for (const Shape* shape = shapes; shape != nullptr; shape = shape->next) {
+      if (shape->layer == PowerLayerRef) {
+        reaches = shape->type != Degenerate;
+        break;
+      }
+    }
+  }
+  return planeConnected && !reaches;
+}
+
+const PatternPad* findNodePad(const NetNode* node) {
+  if (node->component == nullptr || node->pin == nullptr) return nullptr;
+  const CompInst* inst = findCompInst(node->component);
+  if (inst == nullptr || inst->compDef == nullptr || inst->image == nullptr ||
+      inst->image->pattern == nullptr) {
+    return nullptr;
+  }
+  int16_t padNum = 0;
+  if (!findPadNumberOfPin(inst->compDef, node->pin, &padNum) || padNum == -1) return nullptr;
+  return findPatternPad(inst->image->pattern, padNum);
+}

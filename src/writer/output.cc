@@ -82,10 +82,12 @@ bool closeOutputFile() {
   return !out.failed;
 }
 
+bool outputFailed() { return stream().failed; }
+
 void flushOutput() {
   OutputStream& out = stream();
   flushBuffer(out);
-  if (out.file != nullptr) std::fflush(out.file);
+  if (out.file != nullptr && std::fflush(out.file) != 0) out.failed = true;
 }
 
 void startOutputCapture() {

@@ -15,6 +15,9 @@ void outReal(float value);
 
 // Opens `path` for writing (created or truncated); false when it cannot be.
 bool openOutputFile(const char* path);
+// True once any write to the open file has failed (the text still buffered
+// is checked at the next flush or at close).
+bool outputFailed();
 // Flushes and closes the file; false when any write or the close failed.
 bool closeOutputFile();
 // Flushes what is buffered without closing (the file stays incomplete).

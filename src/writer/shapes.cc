@@ -1,3 +1,148 @@
 #include "writer/shapes.h"
 
-void writeShape(const Shape* shape, float dx, float dy) {}
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "reader/layers.h"
+#include "reader/shapes.h"
+#include "writer/frame.h"
+#include "writer/output.h"
+
+namespace {
+
+// The design-file name of the shape's layer, or false when its number names
+// no Layer (the shape is then left out entirely).
+bool layerNameOf(const Shape* shape, std::string* name) {
+  if (shape->layer == SignalLayerRef) {
+    *name = "signal";
+    return true;
+  }
+  if (shape->layer == PowerLayerRef) {
+    *name = "power";
+    return true;
+  }
+  const Layer* layer = findLayerByNumber(shape->layer);
+  if (layer == nullptr) return false;
+  // quoteName works on its own copy, so the Layer keeps its stored name.
+  *name = quoteName(layer->name != nullptr ? layer->name : "");
+  return true;
+}
+
+void writeReals(float a, float b) {
+  outPrintf("%g %g", static_cast<double>(a), static_cast<double>(b));
+}
+
+void writeCircle(const std::string& layer, const Shape* shape, float dx, float dy) {
+  outPrintf("    (circle %s %g", layer.c_str(), static_cast<double>(shape->width));
+  // A pad centred on its padstack origin needs no centre.
+  if (std::fabs(static_cast<double>(dx)) > 0.0001 || std::fabs(static_cast<double>(dy)) > 0.0001) {
+    outChar(' ');
+    writeReals(dx, dy);
+  }
+  outChar(')');
+}
+
+// A long oval is drawn as a round-ended segment along its longer side.
+void writeOval(const std::string& layer, const Shape* shape, float dx, float dy) {
+  float width = shape->width;
+  float height = shape->height;
+  float difference = std::fabs(width - height);
+  if (!(static_cast<double>(difference) > 0.0001)) {
+    writeCircle(layer, shape, dx, dy);
+    return;
+  }
+  outPrintf("    (path %s ", layer.c_str());
+  if (width > height) {
+    float half = (width - height) / 2.0f;
+    float x1 = dx - half;
+    float x2 = dx + half;
+    outPrintf("%g %g %g %g %g)", static_cast<double>(height), static_cast<double>(x1),
+              static_cast<double>(dy), static_cast<double>(x2), static_cast<double>(dy));
+  } else {
+    float half = (height - width) / 2.0f;
+    float y1 = dy - half;
+    float y2 = dy + half;
+    outPrintf("%g %g %g %g %g)", static_cast<double>(width), static_cast<double>(dx),
+              static_cast<double>(y1), static_cast<double>(dx), static_cast<double>(y2));
+  }
+}
+
+void writeRect(const std::string& layer, const Shape* shape, float dx, float dy) {
+  float halfWidth = shape->width / 2.0f;
+  float halfHeight = shape->height / 2.0f;
+  float left = dx - halfWidth;
+  float bottom = dy - halfHeight;
+  float right = dx + halfWidth;
+  float top = dy + halfHeight;
+  outPrintf("    (rect %s %g %g %g %g)", layer.c_str(), static_cast<double>(left),
+            static_cast<double>(bottom), static_cast<double>(right), static_cast<double>(top));
+}
+
+// The points of a path or polygon as a wrapped list, x negated when asked.
+void writePointList(const Shape* shape, bool negateX) {
+  writeListHead("      ");
+  char item[64];
+  for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
+    float x = negateX ? -point->x : point->x;
+    std::snprintf(item, sizeof item, "%g %g", static_cast<double>(x),
+                  static_cast<double>(point->y));
+    writeListItem(item);
+  }
+  outChar(')');
+}
+
+void writeArc(const std::string& layer, const Shape* shape) {
+  outPrintf("    (qarc %s %g\n     ", layer.c_str(), static_cast<double>(shape->width));
+  for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
+    outChar(' ');
+    writeReals(point->x, point->y);
+  }
+  outChar(')');
+}
+
+}  // namespace
+
+void writeShape(const Shape* shape, float dx, float dy) {
+  if (shape == nullptr) return;
+  switch (shape->type) {
+    case Oval:
+    case Rect:
+    case Circle:
+    case Path:
+    case Polygon:
+    case Arc:
+    case PlanePolygon:
+      break;
+    default:
+      return;  // degenerate and untyped pad shapes have no form
+  }
+  std::string layer;
+  if (!layerNameOf(shape, &layer)) return;
+  switch (shape->type) {
+    case Oval:
+      writeOval(layer, shape, dx, dy);
+      break;
+    case Rect:
+      writeRect(layer, shape, dx, dy);
+      break;
+    case Circle:
+      writeCircle(layer, shape, dx, dy);
+      break;
+    case Path:
+      outPrintf("    (path %s %g\n", layer.c_str(), static_cast<double>(shape->width));
+      writePointList(shape, false);
+      break;
+    case Arc:
+      writeArc(layer, shape);
+      break;
+    case Polygon:
+    case PlanePolygon:
+      outPrintf("    (polygon %s %g\n", layer.c_str(), static_cast<double>(shape->width));
+      // Only a pad polygon of a flipped padstack is mirrored; planes never are.
+      writePointList(shape, shape->type == Polygon && shape->mirrored != 0);
+      break;
+    default:
+      break;
+  }
+}

@@ -1,9 +1,419 @@
 #include "writer/structure.h"
 
-int writeStructureSection() { return 0; }
-int writeBoundary() { return 0; }
-void writeLayers() {}
-void writeKeepouts() {}
-void writeGridAndWidth() {}
-void writeViaList() {}
-void chainOutline(Shape* piece, Shape* outline) {}
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "driver/memory.h"
+#include "driver/messages.h"
+#include "reader/design.h"
+#include "reader/layers.h"
+#include "reader/nets.h"
+#include "reader/shapes.h"
+#include "reader/styles.h"
+#include "reader/units.h"
+#include "writer/frame.h"
+#include "writer/output.h"
+#include "writer/shapes.h"
+
+namespace {
+
+std::string quoted(const char* name) { return quoteName(name != nullptr ? name : ""); }
+
+bool unitsAre(const char* units) {
+  const char* current = designUnits();
+  return current != nullptr && equalsIgnoreCase(current, units);
+}
+
+// Narrows to the stored float; beyond the float range the value becomes an
+// infinity of its sign.
+float toFloat(double value) {
+  if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
+  if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
+}
+
+// Finds the piece the board outline continues with: the first unchained
+// outline piece in list order whose first or last point meets the current
+// end. The end points sit in uniform grids whose cells are at least twice the
+// tolerance wide, so every point that can meet the end lies in the end's cell
+// or a neighbouring one; pointsCoincide then decides exactly. Each grid is
+// built the first time a tolerance of its size is asked for.
+class OutlineIndex {
+ public:
+  explicit OutlineIndex(Shape* pieces) {
+    for (Shape* piece = pieces; piece != nullptr; piece = piece->next) {
+      // A piece without points has no end that could meet the outline.
+      if (piece->firstPoint == nullptr || piece->lastPoint == nullptr) continue;
+      everyPiece_.pieces.push_back(static_cast<uint32_t>(pieces_.size()));
+      everyPiece_.skip.push_back(static_cast<uint32_t>(pieces_.size()));
+      pieces_.push_back(piece);
+    }
+  }
+
+  Shape* nextPiece(const Point* end, float width) {
+    if (end == nullptr) return nullptr;
+    uint32_t best = static_cast<uint32_t>(pieces_.size());
+    float tolerance = width > 0.0f ? width : 1.0f;
+    bool xWild = std::isnan(end->x);
+    bool yWild = std::isnan(end->y);
+    if (std::isinf(tolerance) || (xWild && yWild)) {
+      // Every end meets this one: the first piece left is the next.
+      scan(everyPiece_, end, width, &best);
+    } else {
+      int shift = std::ilogb(static_cast<double>(tolerance)) + 2;
+      Grid& grid = gridFor(shift, xWild ? YOnly : (yWild ? XOnly : Both));
+      std::vector<int64_t> xKeys = xWild ? std::vector<int64_t>{0} : keysAround(end->x, shift);
+      std::vector<int64_t> yKeys = yWild ? std::vector<int64_t>{0} : keysAround(end->y, shift);
+      for (int64_t x : xKeys) {
+        for (int64_t y : yKeys) {
+          auto found = grid.find(CellKey{x, y});
+          if (found != grid.end()) scan(found->second, end, width, &best);
+        }
+      }
+    }
+    return best < pieces_.size() ? pieces_[best] : nullptr;
+  }
+
+ private:
+  // Keys of a coordinate that is not a finite number: an infinity meets only
+  // the infinity of its sign, and "not a number" meets everything.
+  static constexpr int64_t PlusInfinityKey = int64_t{1} << 62;
+  static constexpr int64_t MinusInfinityKey = -(int64_t{1} << 62);
+  static constexpr int64_t NotANumberKey = (int64_t{1} << 62) + 1;
+  static constexpr double CellLimit = 1152921504606846976.0;  // 2^60
+
+  // Which coordinates a grid files its points by; a coordinate the end does
+  // not have as a number cannot narrow the search.
+  enum Mode { Both = 0, XOnly = 1, YOnly = 2 };
+
+  struct CellKey {
+    int64_t x;
+    int64_t y;
+    bool operator==(const CellKey& other) const { return x == other.x && y == other.y; }
+  };
+  struct CellKeyHash {
+    size_t operator()(const CellKey& key) const {
+      uint64_t h = static_cast<uint64_t>(key.x) * 0x9E3779B97F4A7C15ull;
+      h ^= static_cast<uint64_t>(key.y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+      return static_cast<size_t>(h);
+    }
+  };
+  // Pieces whose ends fall into one cell, in list order. skip[i] leads past
+  // entries already chained, so chained pieces are stepped over only once.
+  struct Bucket {
+    std::vector<uint32_t> pieces;
+    std::vector<uint32_t> skip;
+  };
+  using Grid = std::unordered_map<CellKey, Bucket, CellKeyHash>;
+
+  static int64_t cellOf(float value, int shift) {
+    if (std::isnan(value)) return NotANumberKey;
+    if (std::isinf(value)) return value > 0 ? PlusInfinityKey : MinusInfinityKey;
+    // Scaling by a power of two is exact in double precision.
+    double cell = std::floor(std::ldexp(static_cast<double>(value), -shift));
+    if (cell > CellLimit) cell = CellLimit;
+    if (cell < -CellLimit) cell = -CellLimit;
+    return static_cast<int64_t>(cell);
+  }
+
+  static std::vector<int64_t> keysAround(float value, int shift) {
+    int64_t cell = cellOf(value, shift);
+    if (cell == PlusInfinityKey || cell == MinusInfinityKey) return {cell, NotANumberKey};
+    return {cell - 1, cell, cell + 1, NotANumberKey};
+  }
+
+  Grid& gridFor(int shift, Mode mode) {
+    int64_t id = static_cast<int64_t>(shift) * 4 + mode;
+    auto found = grids_.find(id);
+    if (found != grids_.end()) return found->second;
+    Grid& grid = grids_[id];
+    for (uint32_t i = 0; i < pieces_.size(); ++i) {
+      for (const Point* point : {pieces_[i]->firstPoint, pieces_[i]->lastPoint}) {
+        CellKey key{mode == YOnly ? 0 : cellOf(point->x, shift),
+                    mode == XOnly ? 0 : cellOf(point->y, shift)};
+        Bucket& bucket = grid[key];
+        if (!bucket.pieces.empty() && bucket.pieces.back() == i) continue;
+        bucket.skip.push_back(static_cast<uint32_t>(bucket.pieces.size()));
+        bucket.pieces.push_back(i);
+      }
+    }
+    return grid;
+  }
+
+  // The first entry at or after `i` whose piece is not chained yet.
+  uint32_t aliveFrom(Bucket& bucket, uint32_t i) const {
+    uint32_t size = static_cast<uint32_t>(bucket.pieces.size());
+    uint32_t alive = i;
+    while (alive < size && pieces_[bucket.pieces[alive]]->chained) {
+      if (bucket.skip[alive] == alive) bucket.skip[alive] = alive + 1;
+      alive = bucket.skip[alive];
+    }
+    while (i < alive) {
+      uint32_t next = bucket.skip[i];
+      bucket.skip[i] = alive;
+      i = next;
+    }
+    return alive;
+  }
+
+  void scan(Bucket& bucket, const Point* end, float width, uint32_t* best) const {
+    uint32_t size = static_cast<uint32_t>(bucket.pieces.size());
+    for (uint32_t i = aliveFrom(bucket, 0); i < size; i = aliveFrom(bucket, i + 1)) {
+      uint32_t index = bucket.pieces[i];
+      if (index >= *best) return;
+      const Shape* piece = pieces_[index];
+      if (pointsCoincide(piece->firstPoint, end, width) ||
+          pointsCoincide(piece->lastPoint, end, width)) {
+        *best = index;
+        return;
+      }
+    }
+  }
+
+  std::vector<Shape*> pieces_;
+  Bucket everyPiece_;
+  std::unordered_map<int64_t, Grid> grids_;
+};
+
+// Moves the piece's points to the end of the outline's point list.
+void movePoints(Shape* piece, Shape* outline) {
+  if (piece->firstPoint == nullptr || piece->lastPoint == nullptr) return;
+  if (outline->firstPoint == nullptr) {
+    outline->firstPoint = piece->firstPoint;
+  } else {
+    outline->lastPoint->next = piece->firstPoint;
+  }
+  outline->lastPoint = piece->lastPoint;
+  outline->lastPoint->next = nullptr;
+}
+
+void reversePoints(Shape* piece) {
+  Point* reversed = nullptr;
+  Point* last = piece->lastPoint;
+  for (Point* point = piece->firstPoint; point != nullptr;) {
+    Point* next = point == last ? nullptr : point->next;
+    point->next = reversed;
+    reversed = point;
+    point = next;
+  }
+  piece->lastPoint = piece->firstPoint;
+  piece->firstPoint = reversed;
+}
+
+void writeLayerRules(const Layer* layer) {
+  struct Rule {
+    float value;
+    const char* format;
+  } rules[] = {
+      {layer->width, "   (rule (width %g))\n"},
+      {layer->padToPadClearance, "   (rule (clearance %g (type pin_pin pin_smd smd_smd)))\n"},
+      {layer->padToLineClearance, "   (rule (clearance %g (type pin_wire smd_wire)))\n"},
+      {layer->lineToLineClearance, "   (rule (clearance %g (type wire_wire)))\n"},
+      {layer->viaToPadClearance, "   (rule (clearance %g (type smd_via pin_via)))\n"},
+      {layer->viaToLineClearance, "   (rule (clearance %g (type via_wire)))\n"},
+      {layer->viaToViaClearance, "   (rule (clearance %g (type via_via)))\n"},
+  };
+  for (const Rule& rule : rules) {
+    // Only exactly -1 means the layer does not set the rule; 0 is a value.
+    if (rule.value == -1.0f) continue;
+    outPrintf(rule.format, static_cast<double>(rule.value));
+  }
+}
+
+void writePlaneEntry(const Net* net, const Shape* area) {
+  outPrintf("  (plane %s\n", quoted(net->name).c_str());
+  writeShape(area, 0, 0);
+  outWrite("\n  )\n");
+}
+
+void writePadstackList(const char* head, uint16_t flag) {
+  writeListHead(head);
+  for (const PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
+    if ((style->flags & flag) != 0) writeListItem(quoteName(padstackName(style)));
+  }
+}
+
+}  // namespace
+
+int writeStructureSection() {
+  logWrite("# Writing structure section.\n");
+  outWrite(" (structure \n");
+  if (unitsAre("in")) {
+    outWrite("   (rule (clearance 0.012)) \n");
+  } else if (unitsAre("mil")) {
+    outWrite("   (rule (clearance 12)) \n");
+  } else if (unitsAre("mm")) {
+    outWrite("   (rule (clearance 0.3048)) \n");
+  }
+  if (writeBoundary() != 0) return 1;
+  writeLayers();
+  writeKeepouts();
+  writeGridAndWidth();
+  writeViaList();
+  outWrite(" )\n");
+  return 0;
+}
+
+int writeBoundary() {
+  Design& d = design();
+  // Outline pieces without points draw nothing and are passed over.
+  Shape* start = d.outlinePieces;
+  while (start != nullptr && start->firstPoint == nullptr) start = start->next;
+  if (start == nullptr) {
+    logMessage(18);
+    return 1;
+  }
+
+  float minX = start->firstPoint->x;
+  float maxX = minX;
+  float minY = start->firstPoint->y;
+  float maxY = minY;
+  for (const Shape* piece = d.outlinePieces; piece != nullptr; piece = piece->next) {
+    for (const Point* point = piece->firstPoint; point != nullptr; point = point->next) {
+      if (point->x < minX) minX = point->x;
+      if (point->x > maxX) maxX = point->x;
+      if (point->y < minY) minY = point->y;
+      if (point->y > maxY) maxY = point->y;
+    }
+  }
+  double marginX = 0.05 * (static_cast<double>(maxX) - minX);
+  double marginY = 0.05 * (static_cast<double>(maxY) - minY);
+  float margin = toFloat(marginX > marginY ? marginX : marginY);
+  outPrintf("  (boundary\n   (rect pcb %g %g %g %g)\n  )\n",
+            static_cast<double>(toFloat(static_cast<double>(minX) - margin)),
+            static_cast<double>(toFloat(static_cast<double>(minY) - margin)),
+            static_cast<double>(toFloat(static_cast<double>(maxX) + margin)),
+            static_cast<double>(toFloat(static_cast<double>(maxY) + margin)));
+
+  Shape* outline = newRecord<Shape>();
+  if (outline == nullptr) return 1;
+  outline->type = Path;
+  outline->layer = d.outlinePieces->layer;  // the board layer, written as "signal"
+  d.boardOutline = outline;
+  chainOutline(start, outline);
+
+  outWrite("  (boundary\n");
+  writeShape(outline, 0, 0);
+  outWrite("\n");
+  if (d.boardEdgeClearance != -1.0f) {
+    outPrintf("    (rule (clearance %g))\n", static_cast<double>(d.boardEdgeClearance));
+  }
+  outWrite("  )\n");
+  return 0;
+}
+
+void chainOutline(Shape* piece, Shape* outline) {
+  if (piece == nullptr || outline == nullptr) return;
+  OutlineIndex index(design().outlinePieces);
+  // Follow the outline from piece to piece; it ends where no piece that is
+  // still free meets the current end.
+  while (piece != nullptr && !piece->chained) {
+    movePoints(piece, outline);
+    piece->chained = 1;
+    Shape* next = index.nextPiece(piece->lastPoint, piece->width);
+    // A piece that meets the end with its last point is walked backwards.
+    if (next != nullptr && !pointsCoincide(next->firstPoint, piece->lastPoint, piece->width)) {
+      reversePoints(next);
+    }
+    piece = next;
+  }
+}
+
+void writeLayers() {
+  Design& d = design();
+  // Plane areas that carry a net, by layer number, newest first.
+  std::unordered_map<int16_t, std::vector<const Shape*>> areasByLayer;
+  for (const Shape* area = d.planeAreas; area != nullptr; area = area->next) {
+    if (area->net != nullptr) areasByLayer[area->layer].push_back(area);
+  }
+  const std::vector<const Shape*> noAreas;
+
+  for (const Layer* layer = d.layers; layer != nullptr; layer = layer->next) {
+    bool plane = layer->type == PlaneLayerType;
+    if (layer->type != SignalLayerType && !plane) continue;
+    outPrintf("  (layer %s\n", quoted(layer->name).c_str());
+    auto found = plane ? areasByLayer.find(layer->number) : areasByLayer.end();
+    const std::vector<const Shape*>& areas = found != areasByLayer.end() ? found->second : noAreas;
+    if (!plane) {
+      outWrite("   (type signal)\n");
+      if (layer->direction == 1) {
+        outWrite("   (direction horizontal)\n");
+      } else if (layer->direction == 2) {
+        outWrite("   (direction vertical)\n");
+      } else if (layer->direction == 3) {
+        outWrite("   (direction off)\n");
+      }
+    } else {
+      outWrite("   (type power)\n   (use_net");
+      if (layer->planeNet != nullptr) outPrintf(" %s", quoted(layer->planeNet->name).c_str());
+      for (const Shape* area : areas) outPrintf(" %s", quoted(area->net->name).c_str());
+      outWrite(")\n");
+    }
+    writeLayerRules(layer);
+    outWrite("  )\n");
+    if (!plane) continue;
+
+    for (const Shape* area : areas) writePlaneEntry(area->net, area);
+    // A plane layer with areas is also poured over the whole board outline.
+    if (!areas.empty() && layer->planeNet != nullptr && d.boardOutline != nullptr) {
+      Shape* outline = d.boardOutline;
+      outline->type = PlanePolygon;
+      outline->layer = layer->number;
+      outline->net = layer->planeNet;
+      outline->width = 1.0f;
+      writePlaneEntry(layer->planeNet, outline);
+    }
+  }
+}
+
+void writeKeepouts() {
+  for (const Shape* keepout = design().boardKeepouts; keepout != nullptr;
+       keepout = keepout->next) {
+    bool routing = keepout->layer == SignalLayerRef;
+    if (!routing) {
+      const Layer* layer = findLayerByNumber(keepout->layer);
+      routing = layer != nullptr &&
+                (layer->type == SignalLayerType || layer->type == PlaneLayerType);
+    }
+    if (!routing) continue;
+    outWrite("  (keepout\n");
+    writeShape(keepout, 0, 0);
+    outWrite("\n   )\n");
+  }
+}
+
+void writeGridAndWidth() {
+  const char* grid;
+  const char* width;
+  if (unitsAre("in")) {
+    grid = "  (grid via .0001)\n  (grid wire .0001)\n";
+    width = "  (rule (width .01))\n";
+  } else if (unitsAre("mil")) {
+    grid = "  (grid via .1)\n  (grid wire .1)\n";
+    width = "  (rule (width 10))\n";
+  } else if (unitsAre("mm")) {
+    grid = "  (grid via .01)\n  (grid wire .01)\n";
+    width = "  (rule (width .25))\n";
+  } else {
+    return;
+  }
+  outWrite(grid);
+  float designWidth = design().designWidth;
+  if (designWidth != -1.0f) {
+    outPrintf("  (rule (width %g))\n", static_cast<double>(designWidth));
+  } else {
+    outWrite(width);
+  }
+}
+
+void writeViaList() {
+  writePadstackList("  (via ", viaListed);
+  outWrite("\n");
+  writePadstackList("    (spare", spare);
+  outWrite("\n    )\n  )\n");
+}

@@ -5,13 +5,27 @@
 
 struct Shape;
 
+// Writes the whole section; 1 when the board has no outline (message 18) or
+// the assembled outline cannot be allocated, and then stops at the boundary.
 int writeStructureSection();
+// The rectangle around every point of every outline piece (5 % margin), then
+// the outline joined from the pieces, kept in Design::boardOutline, with the
+// board-edge clearance. Outline pieces without points are passed over; when
+// no piece has a point there is no outline.
 int writeBoundary();
+// Every signal and plane layer with its type, direction, nets and rules; the
+// plane areas of each plane layer and, when the layer has areas and a net of
+// its own, the board outline as its plane.
 void writeLayers();
+// Board keepouts on signal and plane layers and on the signal pseudo layer.
 void writeKeepouts();
 void writeGridAndWidth();
 void writeViaList();
-// Appends `piece` and every piece that chains after it to `outline`.
+// Appends `piece` and every piece that chains after it to `outline`: from the
+// current end, the first unchained outline piece in list order whose first
+// (or else last, then walked backwards) point meets it within the current
+// piece's width (1.0 for no width). The points are moved, not copied.
+// Iterative, and linear in the pieces apart from ends that crowd together.
 void chainOutline(Shape* piece, Shape* outline);
 
 #endif  // ORVEX_WRITER_STRUCTURE_H_

@@ -1,3 +1,70 @@
 #include "writer/wiring.h"
 
-int writeWiringSection() { return 0; }
+#include <string>
+
+#include "driver/messages.h"
+#include "reader/design.h"
+#include "reader/layers.h"
+#include "reader/nets.h"
+#include "reader/placed.h"
+#include "reader/shapes.h"
+#include "reader/styles.h"
+#include "reader/units.h"
+#include "writer/frame.h"
+#include "writer/output.h"
+#include "writer/shapes.h"
+
+namespace {
+
+std::string quoted(const char* name) { return quoteName(name != nullptr ? name : ""); }
+
+// 1 when the wire's layer number names no Layer.
+int writeWire(const Shape* wire) {
+  const Layer* layer = findLayerByNumber(wire->layer);
+  if (layer == nullptr) return 1;
+  // Copper on planes, the board outline and drawing layers is not routed.
+  if (layer->type != SignalLayerType) return 0;
+  outWrite("  (wire\n");
+  writeShape(wire, 0, 0);
+  if (wire->net != nullptr) {
+    outPrintf("\n    (net %s) ", quoted(wire->net->name).c_str());
+    if (wire->net->rules.noRipup != 0) outWrite("(type protect)");
+  } else {
+    // Copper of no net is kept as it is.
+    outWrite("(type protect)");
+  }
+  outWrite("\n  )\n");
+  return 0;
+}
+
+void writeFreePad(const FreePad* pad) {
+  // A via needs a padstack and a place; an item read without them is left out.
+  if (pad->location == nullptr || pad->style == nullptr) return;
+  outPrintf("  (via %s ", quoteName(padstackName(pad->style)).c_str());
+  outPrintf("%g %g\n    ", static_cast<double>(pad->location->x),
+            static_cast<double>(pad->location->y));
+  if ((pad->kind & 2) != 0) {
+    // A free pad is always kept where it is, on its net or on a net of its own.
+    outPrintf("(via_number 1) (net %s) (type protect)",
+              pad->net != nullptr ? quoted(pad->net->name).c_str()
+                                  : quoteName("ProtectedFreePad").c_str());
+  } else if (pad->net != nullptr) {
+    outPrintf("(net %s) ", quoted(pad->net->name).c_str());
+    if (pad->net->rules.noRipup != 0) outWrite("(type protect)");
+  }
+  outWrite("\n  )\n");
+}
+
+}  // namespace
+
+int writeWiringSection() {
+  logWrite("# Writing wiring section.\n");
+  outWrite(" (wiring \n");
+  const Design& d = design();
+  for (const Shape* wire = d.boardWires; wire != nullptr; wire = wire->next) {
+    if (writeWire(wire) != 0) return 1;
+  }
+  for (const FreePad* pad = d.freePads; pad != nullptr; pad = pad->next) writeFreePad(pad);
+  outWrite(" )\n");
+  return 0;
+}

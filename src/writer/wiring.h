@@ -3,6 +3,11 @@
 #ifndef ORVEX_WRITER_WIRING_H_
 #define ORVEX_WRITER_WIRING_H_
 
+// Wires on signal layers (others are passed over) with their nets, protected
+// when they have no net or their net must not be ripped up; then every free
+// via and pad, pads always protected. A free pad without a style or a place
+// is left out. 1, with the section left open, for a wire whose layer number
+// names no Layer.
 int writeWiringSection();
 
 #endif  // ORVEX_WRITER_WIRING_H_

@@ -1,0 +1,89 @@
+#include "driver/messages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "reader/test_support.h"
+
+namespace {
+
+class Catalogue : public testing::Test {
+ protected:
+  void SetUp() override { startFresh(); }
+  void TearDown() override { stopLogCapture(); }
+};
+
+struct MessageCase {
+  int32_t code;
+  const char* text1;
+  const char* text2;
+  long number1;
+  long number2;
+  const char* expected;
+};
+
+TEST_F(Catalogue, EachCodePrintsItsTextWithTheListedValues) {
+  const MessageCase cases[] = {
+      {1, "ignored", nullptr, 4096, 7, "# ERROR: memory shortage - could not allocate 4096 bytes.\n"},
+      {8, nullptr, nullptr, 0, 0, "#\n# ERROR in pattern of ARC.\n#\n"},
+      {9, "Foo", nullptr, 0, 0, "#\n# WARNING: attr Foo unknown - ignored.\n#\n"},
+      {10, "library", nullptr, 0, 0, "# Reading library section.\n"},
+      {11, "cpu.pcb", nullptr, 0, 0, "#\n# Reading cpu.pcb file.\n"},
+      {12, "Silk", nullptr, 0, 0, "# ERROR: unrecognized clearance type Silk.\n"},
+      {13, "a b.pcb", nullptr, 0, 0, "# ERROR: cannot open file a b.pcb for read access.\n"},
+      {14, "cpu.pcb", "(", 12, 3, "# ERROR: file cpu.pcb line 12, token 3 = (.\n"},
+      {15, "(net \"GND\"", nullptr, 0, 0, "# Line content: (net \"GND\"\n"},
+      {17, "CLK", "V9", 0, 0, "# ERROR: net CLK's VIASTYLE attribute references unknown style: V9.\n"},
+      {18, nullptr, nullptr, 0, 0,
+       "# ERROR: No board outline.  Make sure the board layer is enabled and the outline is "
+       "contiguous.\n"},
+      {19, "ignored", nullptr, 0, 0, "# WARNING: Text on signal layer ignored.\n"},
+      {5, nullptr, nullptr, 0, 0, "# ERROR: Message 5 not defined.\n"},
+      {2, nullptr, nullptr, 0, 0, "# ERROR: Message 2 not defined.\n"},
+      {20, nullptr, nullptr, 0, 0, "# ERROR: Message 20 not defined.\n"},
+      {100, nullptr, nullptr, 0, 0, "# ERROR: Message 100 not defined.\n"},
+      {0, nullptr, nullptr, 0, 0, "# ERROR: Message 0 not defined.\n"},
+      {-3, nullptr, nullptr, 0, 0, "# ERROR: Message -3 not defined.\n"},
+      {101, "x", "y", 1, 2, ""},
+      {5000, nullptr, nullptr, 0, 0, ""},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.code);
+    logMessage(c.code, c.text1, c.text2, c.number1, c.number2);
+    EXPECT_EQ(takeLogCapture(), c.expected);
+  }
+}
+
+TEST_F(Catalogue, AbortMessageCarriesSourceLineAndAMemoryFigure) {
+  logMessage(16, "cpu.pcb", nullptr, 41);
+  std::string text = takeLogCapture();
+  const std::string head = "# ERROR: reading of file cpu.pcb aborted on line 41.  ";
+  ASSERT_EQ(text.compare(0, head.size(), head), 0) << text;
+  size_t digits = head.size();
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  EXPECT_GT(digits, head.size()) << text;
+  EXPECT_EQ(text.substr(digits), " bytes free.\n");
+}
+
+TEST_F(Catalogue, MissingTextsPrintAsEmpty) {
+  logMessage(16, nullptr, nullptr, 0);
+  std::string text = takeLogCapture();
+  EXPECT_EQ(text.rfind("# ERROR: reading of file  aborted on line 0.  ", 0), 0u) << text;
+}
+
+TEST_F(Catalogue, ConsoleLinesJoinTheCapturedLogInOrder) {
+  logWrite("#\n");
+  consolePrintf("# ERROR: log file %s is the same file as the input file.\n", "a.pcb");
+  logPrintf("# %lu bytes used.\n", 12ul);
+  EXPECT_EQ(takeLogCapture(),
+            "#\n# ERROR: log file a.pcb is the same file as the input file.\n# 12 bytes used.\n");
+}
+
+TEST_F(Catalogue, LongTextsAreWrittenWhole) {
+  std::string name(3000, 'n');
+  logMessage(13, name.c_str());
+  EXPECT_EQ(takeLogCapture(), "# ERROR: cannot open file " + name + " for read access.\n");
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include "driver/options.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/messages.h"
+#include "reader/test_support.h"
+
+namespace {
+
+const char* const Banner = "#\n# ORVEX to Korvanth interface translator v2.1.\n";
+
+std::string readWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every test runs in a fresh temporary directory, so that log files named on
+// the command line land there; the log is captured.
+class CommandLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/orvex-options-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    char* here = getcwd(nullptr, 0);
+    ASSERT_NE(here, nullptr);
+    previous_ = here;
+    std::free(here);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    startFresh();
+  }
+  void TearDown() override {
+    closeLog();
+    stopLogCapture();
+    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+  }
+  int parse(std::vector<const char*> args, RunNames* names) {
+    args.insert(args.begin(), "orvex2korvanth");
+    return parseOptions(static_cast<int>(args.size()), args.data(), names);
+  }
+  int run(std::vector<const char*> args) {
+    args.insert(args.begin(), "orvex2korvanth");
+    return runTranslator(static_cast<int>(args.size()), args.data());
+  }
+  std::string dir_, previous_;
+};
+
+struct OptionCase {
+  std::vector<const char*> args;
+  int status;
+  std::string log;  // what the log and the console showed, in order
+  bool hasInput;
+  const char* input;
+  bool hasOutput;
+  const char* output;
+  bool hasLog;
+  const char* logName;
+};
+
+TEST_F(CommandLine, GrammarAndMessages) {
+  const std::string banner = Banner;
+  const OptionCase cases[] = {
+      {{}, 0, banner, false, "", false, "", false, ""},
+      {{"in.pcb"}, 0, banner, true, "in.pcb", false, "", false, ""},
+      {{"in.pcb", "-o", "out.dsn"}, 0, banner, true, "in.pcb", true, "out.dsn", false, ""},
+      {{"\"my board.pcb\"", "-o", "\"out file.dsn\""},
+       0, banner, true, "my board.pcb", true, "out file.dsn", false, ""},
+      {{"-o", "out.dsn", "-log", "run.log"}, 0, banner, false, "", true, "out.dsn", true, "run.log"},
+      {{"in.pcb", "-log", "\"quoted.log\""}, 0, banner, true, "in.pcb", false, "", true, "quoted.log"},
+      // An empty log name opens no file; the log stays on standard output.
+      {{"in.pcb", "-log", ""}, 0, banner, true, "in.pcb", false, "", true, ""},
+      // A log that cannot be opened is dropped without a word.
+      {{"in.pcb", "-log", "no-such-folder/x.log"}, 0, banner, true, "in.pcb", false, "", false, ""},
+      // The word after an option is its value, even when it looks like an option.
+      {{"in.pcb", "-o", "-x"}, 0, banner, true, "in.pcb", true, "-x", false, ""},
+      {{"a.pcb", "b.pcb"},
+       1, banner + "# ERROR: unrecognized option b.pcb.\n", true, "a.pcb", false, "", false, ""},
+      {{"-o", "out.dsn", "in.pcb"},
+       1, banner + "# ERROR: unrecognized option in.pcb.\n", false, "", true, "out.dsn", false, ""},
+      {{"in.pcb", "-O", "out.dsn"},
+       1, banner + "# ERROR: unrecognized option -O.\n", true, "in.pcb", false, "", false, ""},
+      {{"in.pcb", "-o"},
+       1, banner + "# ERROR: output file name must follow -o option.\n", true, "in.pcb", false, "",
+       false, ""},
+      {{"in.pcb", "-o", "a.dsn", "-o", "b.dsn"},
+       1, banner + "# ERROR: -o option specified more than once.\n", true, "in.pcb", true, "a.dsn",
+       false, ""},
+      // Pass one takes x.log as the log; pass two takes -log as the output
+      // name and then stumbles over x.log.
+      {{"in.pcb", "-o", "-log", "x.log"},
+       1, banner + "# ERROR: unrecognized option x.log.\n", true, "in.pcb", true, "-log", true,
+       "x.log"},
+      // Log errors come before the banner: the log is not open yet.
+      {{"in.pcb", "-log"},
+       1, "# ERROR: log file name must follow -log option.\n", true, "in.pcb", false, "", false, ""},
+      {{"in.pcb", "-log", "a.log", "-log", "b.log"},
+       1, "# ERROR: -log option specified more than once.\n", true, "in.pcb", false, "", true,
+       "a.log"},
+      {{"in.pcb", "-x", "-log"},
+       1, "# ERROR: log file name must follow -log option.\n", true, "in.pcb", false, "", false, ""},
+      {{"in.pcb", "-log", "in.pcb"},
+       1, "# ERROR: log file in.pcb is the same file as the input file.\n", true, "in.pcb", false,
+       "", true, "in.pcb"},
+  };
+  for (const OptionCase& c : cases) {
+    std::string line;
+    for (const char* arg : c.args) line += std::string(" [") + arg + "]";
+    SCOPED_TRACE(line);
+    RunNames names;
+    EXPECT_EQ(parse(c.args, &names), c.status);
+    closeLog();
+    EXPECT_EQ(takeLogCapture(), c.log);
+    EXPECT_EQ(names.hasInput, c.hasInput);
+    EXPECT_EQ(names.inputName, c.input);
+    EXPECT_EQ(names.hasOutput, c.hasOutput);
+    EXPECT_EQ(names.outputName, c.output);
+    EXPECT_EQ(names.hasLog, c.hasLog);
+    EXPECT_EQ(names.logName, c.logName);
+  }
+}
+
+TEST_F(CommandLine, BannerAndLaterMessagesGoToTheLogFile) {
+  stopLogCapture();
+  RunNames names;
+  EXPECT_EQ(parse({"in.pcb", "-log", "run.log", "-q"}, &names), 1);
+  closeLog();
+  EXPECT_EQ(readWhole("run.log"), std::string(Banner) + "# ERROR: unrecognized option -q.\n");
+}
+
+TEST_F(CommandLine, LogNamingTheInputThroughAnotherTextLeavesTheInputAlone) {
+  { std::ofstream("cpu.pcb") << "ORVEX_ASCII\n"; }
+  RunNames names;
+  EXPECT_EQ(parse({"cpu.pcb", "-log", "./cpu.pcb"}, &names), 1);
+  EXPECT_EQ(takeLogCapture(), "# ERROR: log file ./cpu.pcb is the same file as the input file.\n");
+  EXPECT_EQ(readWhole("cpu.pcb"), "ORVEX_ASCII\n");
+}
+
+TEST_F(CommandLine, LogNamingTheInputThroughALinkIsRefused) {
+  { std::ofstream("cpu.pcb") << "ORVEX_ASCII\n"; }
+  ASSERT_EQ(symlink("cpu.pcb", "link.pcb"), 0);
+  RunNames names;
+  EXPECT_EQ(parse({"cpu.pcb", "-log", "link.pcb"}, &names), 1);
+  EXPECT_EQ(takeLogCapture(), "# ERROR: log file link.pcb is the same file as the input file.\n");
+  EXPECT_EQ(readWhole("cpu.pcb"), "ORVEX_ASCII\n");
+}
+
+struct SameNameCase {
+  std::vector<const char*> args;
+  std::string log;
+};
+
+TEST_F(CommandLine, InputAndOutputNamingOneFileAreRefused) {
+  { std::ofstream("cpu.pcb") << "ORVEX_ASCII\n"; }
+  ASSERT_EQ(symlink("cpu.pcb", "link.pcb"), 0);
+  const std::string refusal = std::string(Banner) + "#\n# ERROR: Input and output files have same names.\n";
+  const SameNameCase cases[] = {
+      {{"cpu.pcb", "-o", "cpu.pcb"}, refusal},
+      {{"cpu.pcb", "-o", "./cpu.pcb"}, refusal},
+      {{"cpu.pcb", "-o", "link.pcb"}, refusal},
+      {{"./cpu.pcb", "-o", "cpu.pcb"}, refusal},
+      // Texts are compared exactly, so a file that does not exist yet is
+      // refused under the same text only.
+      {{"new.pcb", "-o", "new.pcb"}, refusal},
+      // The derived name is checked too: cpu.dsn derives cpu.dsn itself.
+      {{"cpu.dsn"}, refusal},
+  };
+  for (const SameNameCase& c : cases) {
+    std::string line;
+    for (const char* arg : c.args) line += std::string(" [") + arg + "]";
+    SCOPED_TRACE(line);
+    startFresh();
+    EXPECT_EQ(run(c.args), 1);
+    EXPECT_EQ(takeLogCapture(), c.log);
+    EXPECT_EQ(readWhole("cpu.pcb"), "ORVEX_ASCII\n");
+  }
+}
+
+TEST_F(CommandLine, LogNamingTheOutputIsRefusedOnceTheOutputIsKnown) {
+  struct Case {
+    std::vector<const char*> args;
+    std::string log;
+  } cases[] = {
+      {{"in.pcb", "-o", "out.dsn", "-log", "out.dsn"},
+       std::string(Banner) + "# ERROR: log file out.dsn is the same file as the output file.\n"},
+      // The derived output name of in.pcb is in.dsn.
+      {{"in.pcb", "-log", "./in.dsn"},
+       std::string(Banner) + "# ERROR: log file ./in.dsn is the same file as the output file.\n"},
+  };
+  for (const Case& c : cases) {
+    startFresh();
+    EXPECT_EQ(run(c.args), 1);
+    closeLog();
+    EXPECT_EQ(takeLogCapture(), c.log);
+  }
+}
+
+}  // namespace

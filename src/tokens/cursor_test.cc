@@ -1,0 +1,235 @@
+#include "tokens/cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "reader/test_support.h"
+#include "tokens/sources.h"
+#include "tokens/split.h"
+
+namespace {
+
+// A fresh reader on `text` under the ORVEX settings.
+void readOrvex(const char* text) {
+  startFresh();
+  pushSource(nullptr, nullptr, text, "# ()\"");
+  setReaderSettings(0, 0, 0, '"', '#', "# ()\"", nullptr);
+}
+
+// The next token's text, or "<none>".
+std::string next(int32_t stayOnLine = 0) {
+  char text[TokenTextSize] = {};
+  int32_t code = -1;
+  if (nextToken(&code, text, stayOnLine) != 0) return "<none>";
+  return text;
+}
+
+TEST(NextToken, HandsOutTokensAcrossLines) {
+  readOrvex("(a 1\n\n 2.5)\n");
+  char text[TokenTextSize] = {};
+  int32_t code = -1;
+  const struct {
+    const char* text;
+    TokenCode code;
+  } expected[] = {{"(", Text}, {"a", Text}, {"1", Integer}, {"2.5", Real}, {")", Text}};
+  for (const auto& e : expected) {
+    ASSERT_EQ(nextToken(&code, text, 0), 0);
+    EXPECT_STREQ(text, e.text);
+    EXPECT_EQ(code, e.code);
+  }
+}
+
+TEST(NextToken, AtTheEndGivesEndOfInputAndKeepsTheText) {
+  readOrvex("last");
+  char text[TokenTextSize] = {};
+  int32_t code = -1;
+  ASSERT_EQ(nextToken(&code, text, 0), 0);
+  EXPECT_NE(nextToken(&code, text, 0), 0);
+  EXPECT_EQ(code, EndOfInput);
+  EXPECT_STREQ(text, "last");
+  EXPECT_NE(nextToken(&code, text, 0), 0);
+}
+
+TEST(NextToken, FailsWithoutSource) {
+  startFresh();
+  char text[TokenTextSize] = "kept";
+  int32_t code = Integer;
+  EXPECT_NE(nextToken(&code, text, 0), 0);
+  EXPECT_STREQ(text, "kept");
+}
+
+TEST(NextToken, StayOnLineDoesNotReadTheNextLine) {
+  readOrvex("a\nb");
+  EXPECT_EQ(next(), "a");
+  EXPECT_EQ(next(1), "<none>");
+  EXPECT_EQ(next(1), "<none>");
+  EXPECT_EQ(next(0), "b");
+}
+
+TEST(NextToken, LongTokenIsCut) {
+  std::string line(2000, 'x');
+  line += " y";
+  readOrvex(line.c_str());
+  EXPECT_EQ(next(), std::string(1023, 'x'));
+  EXPECT_EQ(next(), "y");
+}
+
+TEST(NextToken, CutQuotedTokenKeepsItsClosingQuote) {
+  // Quotes kept: the cut text still ends with the quote, and an escape before
+  // that quote turns into a blank.
+  std::string token = "'" + std::string(1020, 'a') + "\\" + std::string(500, 'b') + "'";
+  startFresh();
+  pushSource(nullptr, nullptr, (token + " z").c_str(), "# ();");
+  setReaderSettings(0, 0, 1, '\'', '#', "# ();", nullptr);
+  EXPECT_EQ(next(), "'" + std::string(1020, 'a') + " '");
+  EXPECT_EQ(next(), "z");
+}
+
+TEST(NextToken, StatementModeStopsAtSemicolonAndLineEnd) {
+  startFresh();
+  pushSource(nullptr, nullptr, "a ; b\nc", "# ();");
+  setReaderSettings(1, 0, 0, '\'', '#', "# ();", nullptr);
+  EXPECT_EQ(next(), "<none>");  // no line has been read, and none is read in this mode
+  ASSERT_EQ(readNextLine(), 0);
+  EXPECT_EQ(next(), "a");
+  EXPECT_EQ(next(), "<none>");  // the ";" ends the statement and counts as read
+  EXPECT_EQ(next(), "b");
+  EXPECT_EQ(next(), "<none>");
+  ASSERT_EQ(readNextLine(), 0);
+  EXPECT_EQ(next(), "c");
+}
+
+TEST(UnreadToken, GivesTheSameTokenAgain) {
+  readOrvex("a b\nc");
+  EXPECT_EQ(next(), "a");
+  EXPECT_EQ(next(), "b");
+  unreadToken();
+  EXPECT_EQ(next(), "b");
+  EXPECT_EQ(next(), "c");  // first token of a newly read line
+  unreadToken();
+  EXPECT_EQ(next(), "c");
+}
+
+TEST(MatchNext, ComparesIgnoringCaseAndConsumes) {
+  readOrvex(") x LiBrArY");
+  char text[TokenTextSize] = {};
+  EXPECT_EQ(matchNext(")", text), 0);
+  EXPECT_EQ(matchNext(")", text), 1);
+  EXPECT_STREQ(text, "x");
+  EXPECT_EQ(matchNext("library", text), 0);
+  EXPECT_STREQ(text, "LiBrArY");
+  EXPECT_EQ(matchNext(")", text), -1);
+  EXPECT_STREQ(text, "LiBrArY");
+}
+
+TEST(MatchNext, FoldsOnlyPlainLetters) {
+  readOrvex("\xC4x");
+  char text[TokenTextSize] = {};
+  EXPECT_EQ(matchNext("\xE4x", text), 1);
+}
+
+TEST(SkipTo, FindsTheWordOrRunsOut) {
+  readOrvex("a b\n( c");
+  EXPECT_EQ(skipTo("("), 0);
+  EXPECT_EQ(next(), "c");
+  EXPECT_EQ(skipTo("("), 1);
+}
+
+TEST(SkipGroup, ConsumesThroughTheMatchingParenthesis) {
+  readOrvex("( foo ( a ( b ) ) c ) d");
+  EXPECT_EQ(next(), "(");
+  EXPECT_EQ(next(), "foo");
+  EXPECT_EQ(skipGroup(), 0);
+  EXPECT_EQ(next(), "d");
+}
+
+TEST(SkipGroup, SpansLines) {
+  readOrvex("(pad\n  (shape (x 1))\n)\nnext");
+  EXPECT_EQ(next(), "(");
+  EXPECT_EQ(skipGroup(), 0);
+  EXPECT_EQ(next(), "next");
+}
+
+TEST(SkipGroup, QuotedParenthesesCountLikeRealOnes) {
+  readOrvex("(x \"(\" y) z");
+  EXPECT_EQ(next(), "(");
+  EXPECT_EQ(next(), "x");
+  // The quoted "(" opens a level that the ")" after y closes; z is inside still.
+  EXPECT_NE(skipGroup(), 0);
+}
+
+TEST(SkipGroup, FailsWhenTheInputEndsInsideTheGroup) {
+  readOrvex("(a (b)");
+  EXPECT_EQ(next(), "(");
+  EXPECT_NE(skipGroup(), 0);
+}
+
+TEST(ReadReal, AcceptsIntegersAndReals) {
+  readOrvex("12 -0.5 3/4 abc z");
+  float value = 0.0f;
+  ASSERT_EQ(readReal(&value, 0), 0);
+  EXPECT_EQ(value, 12.0f);
+  ASSERT_EQ(readReal(&value, 0), 0);
+  EXPECT_EQ(value, -0.5f);
+  ASSERT_EQ(readReal(&value, 0), 0);
+  EXPECT_EQ(value, 0.75f);
+  value = 9.0f;
+  EXPECT_EQ(readReal(&value, 0), 1);
+  EXPECT_EQ(value, 9.0f);
+  EXPECT_EQ(next(), "z");  // the failed read consumed abc
+  EXPECT_EQ(readReal(&value, 0), 1);
+}
+
+TEST(ReadReal, StayOnLineFailsForANumberOnTheNextLine) {
+  readOrvex("1 2\n3");
+  float value = 0.0f;
+  EXPECT_EQ(readReal(&value, 1), 1);  // no line has been read yet
+  ASSERT_EQ(readReal(&value, 0), 0);
+  EXPECT_EQ(value, 1.0f);
+  ASSERT_EQ(readReal(&value, 1), 0);
+  EXPECT_EQ(value, 2.0f);
+  EXPECT_EQ(readReal(&value, 1), 1);
+  ASSERT_EQ(readReal(&value, 0), 0);
+  EXPECT_EQ(value, 3.0f);
+}
+
+TEST(ReadInt, AcceptsOnlyIntegerTokens) {
+  readOrvex("12 12.0 -3 x");
+  int32_t value = 0;
+  ASSERT_EQ(readInt(&value, 0), 0);
+  EXPECT_EQ(value, 12);
+  EXPECT_EQ(readInt(&value, 0), 1);
+  ASSERT_EQ(readInt(&value, 0), 0);
+  EXPECT_EQ(value, -3);
+  EXPECT_EQ(readInt(&value, 0), 1);
+  EXPECT_EQ(readInt(&value, 0), 1);
+}
+
+TEST(ReadShort, KeepsTheLow16Bits) {
+  readOrvex("40000 -2 65536 7.5");
+  int16_t value = 0;
+  ASSERT_EQ(readShort(&value), 0);
+  EXPECT_EQ(value, -25536);
+  ASSERT_EQ(readShort(&value), 0);
+  EXPECT_EQ(value, -2);
+  ASSERT_EQ(readShort(&value), 0);
+  EXPECT_EQ(value, 0);
+  EXPECT_EQ(readShort(&value), 1);
+  EXPECT_EQ(readShort(&value), 1);
+}
+
+TEST(Cursor, EachFailedReadAfterTheEndCountsALine) {
+  readOrvex("(a\nb\n");
+  EXPECT_EQ(skipTo("b"), 0);
+  EXPECT_EQ(currentLineNumber(), 2);
+  EXPECT_NE(skipGroup(), 0);
+  EXPECT_EQ(currentLineNumber(), 3);
+  float value = 0.0f;
+  EXPECT_EQ(readReal(&value, 0), 1);
+  EXPECT_EQ(currentLineNumber(), 4);
+}
+
+}  // namespace

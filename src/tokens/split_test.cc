@@ -1,0 +1,261 @@
+#include "tokens/split.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "reader/test_support.h"
+#include "tokens/sources.h"
+
+namespace {
+
+constexpr int32_t IntMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t IntMin = std::numeric_limits<int32_t>::min();
+
+struct Case {
+  const char* text;
+  TokenCode code;
+  int32_t intValue;
+  float realValue;
+};
+
+void expectClassified(const Case& c) {
+  int32_t code = -1, intValue = -1;
+  float realValue = -1.0f;
+  classifyToken(c.text, &code, &intValue, &realValue);
+  EXPECT_EQ(code, c.code) << "text " << c.text;
+  EXPECT_EQ(intValue, c.intValue) << "text " << c.text;
+  EXPECT_EQ(realValue, c.realValue) << "text " << c.text;
+}
+
+TEST(ClassifyToken, PlainNumbersFractionsAndTexts) {
+  const Case cases[] = {
+      {"12", Integer, 12, 12.0f},
+      {"-7", Integer, -7, -7.0f},
+      {"+5", Integer, 5, 5.0f},
+      {"0", Integer, 0, 0.0f},
+      {".5", Real, 5, 0.5f},
+      {"0.1", Real, 1, 0.1f},
+      {"25.40", Real, 2540, 25.4f},
+      {"-2.5", Real, -25, -2.5f},
+      {"7.", Real, 7, 7.0f},
+      {"3/4", Real, 3, 0.75f},
+      {"-3/4", Real, -3, -0.75f},
+      {"3/-4", Real, -3, -0.75f},  // a minus on the denominator turns both values
+      {"1.5/2", Real, 15, 0.75f},
+      {"0/5", Integer, 5, 5.0f},  // the "/" after a zero is passed over
+      {"3/0", Real, 3, 3.0f},     // nothing to divide by
+      {"+", Integer, 0, 0.0f},
+      {"-", Integer, 0, 0.0f},
+      {"   ", Integer, 0, 0.0f},
+      {".", Real, 0, 0.0f},
+      {"1 000", Integer, 1000, 1000.0f},
+      // Texts keep the integer value of their digits but no real value.
+      {"1.5.2", Text, 152, 0.0f},
+      {"1-2", Text, 12, 0.0f},
+      {"--1", Text, -1, 0.0f},
+      {"5+", Text, 5, 0.0f},
+      {"10mil", Text, 10, 0.0f},
+      {"abc", Text, 0, 0.0f},
+      {"1/2/3", Text, 1, 0.0f},
+      {"1\t2", Text, 12, 0.0f},  // only the blank is passed over
+  };
+  for (const Case& c : cases) expectClassified(c);
+}
+
+TEST(ClassifyToken, ExponentsSpellTheirDecimalNumber) {
+  const Case cases[] = {
+      {"1.5e3", Real, 15, 1500.0f},
+      {"2E-2", Real, 2, 0.02f},
+      {"4.064e+006", Real, 4064, 4064000.0f},
+      {"15e2", Real, 15, 1500.0f},  // part 1 already has digits: it stays 15
+      {"e5", Real, 1, 100000.0f},   // no mantissa digits: a mantissa of 1
+      {"-e2", Real, -1, -100.0f},
+      {".e1", Real, 0, 10.0f},
+      {"1e", Real, 1, 1.0f},     // no exponent digits: exponent 0
+      {"1e-50", Real, 1, 0.0f},  // below the smallest float
+      {"1e5e2", Text, 1, 0.0f},
+      {"1e2.5", Text, 1, 0.0f},
+      {"1e-+2", Text, 1, 0.0f},
+      {"1/2e3", Text, 1, 0.0f},
+      {"e/5", Text, 1, 0.0f},
+  };
+  for (const Case& c : cases) expectClassified(c);
+
+  int32_t code = 0, intValue = 0;
+  float realValue = 0.0f;
+  classifyToken("1e50", &code, &intValue, &realValue);
+  EXPECT_EQ(code, Real);
+  EXPECT_TRUE(std::isinf(realValue) && realValue > 0);
+  classifyToken("-1e39", &code, &intValue, &realValue);
+  EXPECT_TRUE(std::isinf(realValue) && realValue < 0);
+}
+
+TEST(ClassifyToken, LongDigitRunsSaturateTheIntegerValue) {
+  const Case cases[] = {
+      {"2147483647", Integer, IntMax, 2147483647.0f},
+      {"2147483648", Integer, IntMax, 2147483648.0f},
+      {"-2147483648", Integer, IntMin, -2147483648.0f},
+      {"12345678901", Integer, IntMax, 12345678901.0f},
+      {"-99999999999", Integer, IntMin, -99999999999.0f},
+      {"123456.789012", Real, IntMax, 123456.789012f},
+  };
+  for (const Case& c : cases) expectClassified(c);
+
+  int32_t code = 0, intValue = 0;
+  float realValue = 0.0f;
+  classifyToken("123456789012345678901234567890", &code, &intValue, &realValue);
+  EXPECT_EQ(code, Integer);
+  EXPECT_EQ(intValue, IntMax);
+  EXPECT_FLOAT_EQ(realValue, 1.2345679e29f);
+
+  classifyToken("0.123456789012345678901234567", &code, &intValue, &realValue);
+  EXPECT_EQ(code, Real);
+  EXPECT_EQ(intValue, IntMax);
+  EXPECT_NEAR(realValue, 0.12345679f, 1e-6f);
+
+  classifyToken("1/100000000000000000000000", &code, &intValue, &realValue);
+  EXPECT_EQ(code, Real);
+  EXPECT_FLOAT_EQ(realValue, 1e-23f);
+}
+
+// The token texts and codes of the current token table.
+struct Split {
+  std::vector<std::string> texts;
+  std::vector<int32_t> codes;
+};
+
+Split splitUnderCurrentSettings(const std::string& line) {
+  splitText(line);
+  const TokenReader& r = tokenReader();
+  Split result;
+  for (int32_t t = 1; t <= r.tokenCount; ++t) {
+    result.texts.push_back(r.line.substr(r.tokens[t].start, r.tokens[t].length));
+    result.codes.push_back(r.tokens[t].code);
+  }
+  return result;
+}
+
+using Texts = std::vector<std::string>;
+
+class OrvexSplit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startFresh();
+    pushSource(nullptr, nullptr, "", "# ()\"");
+    setReaderSettings(0, 0, 0, '"', '#', "# ()\"", nullptr);
+  }
+  Texts split(const std::string& line) { return splitUnderCurrentSettings(line).texts; }
+};
+
+TEST_F(OrvexSplit, ParenthesesAndBlanksSeparate) {
+  EXPECT_EQ(split("(a b)"), (Texts{"(", "a", "b", ")"}));
+  EXPECT_EQ(split("  (layerNum\t1) "), (Texts{"(", "layerNum", "1", ")"}));
+  EXPECT_EQ(split(""), Texts{});
+}
+
+TEST_F(OrvexSplit, QuotesEncloseBlanksAndParentheses) {
+  EXPECT_EQ(split("(netNameRef \"GND 1\")"), (Texts{"(", "netNameRef", "GND 1", ")"}));
+  EXPECT_EQ(split("\"a(b) c\""), (Texts{"a(b) c"}));
+  // A quoted parenthesis reads like the separator token.
+  EXPECT_EQ(split("\"(\""), (Texts{"("}));
+  // An empty quoted string gives no token at all.
+  EXPECT_EQ(split("a \"\" b"), (Texts{"a", "b"}));
+  EXPECT_EQ(split("\"\""), Texts{});
+}
+
+TEST_F(OrvexSplit, QuoteInsideATokenStaysInItsStretch) {
+  // The dropped quote still lies inside the token, which therefore lacks its last character.
+  EXPECT_EQ(split("ab\"cd\""), (Texts{"ab\"c"}));
+}
+
+TEST_F(OrvexSplit, EscapedQuoteKeepsTheStringOpen) {
+  EXPECT_EQ(split("\"a\\\"b\" c"), (Texts{"a\\\"b", "c"}));
+  EXPECT_EQ(split("\"\\\"x\""), (Texts{"\\\"x"}));
+  // A token made only of an escape keeps the length of its first character.
+  EXPECT_EQ(split("\"\\\"\""), (Texts{"\\"}));
+  // Outside quotes a backslash is an ordinary character.
+  EXPECT_EQ(split("a\\b"), (Texts{"a\\b"}));
+}
+
+TEST_F(OrvexSplit, HashAndSemicolonAreOrdinaryInsideALine) {
+  EXPECT_EQ(split("a #b c;d"), (Texts{"a", "#b", "c;d"}));
+}
+
+TEST_F(OrvexSplit, TokensAreClassified) {
+  Split s = splitUnderCurrentSettings("(pt 25.40 -7) \"1 000\" x");
+  EXPECT_EQ(s.texts, (Texts{"(", "pt", "25.40", "-7", ")", "1 000", "x"}));
+  EXPECT_EQ(s.codes, (std::vector<int32_t>{Text, Text, Real, Integer, Text, Integer, Text}));
+  const TokenReader& r = tokenReader();
+  EXPECT_EQ(r.tokens[3].realValue, 25.4f);
+  EXPECT_EQ(r.tokens[4].intValue, -7);
+  EXPECT_EQ(r.tokens[6].intValue, 1000);
+}
+
+TEST_F(OrvexSplit, TableGrowsPastManyTokens) {
+  std::string line;
+  for (int i = 0; i < 700; ++i) line += std::to_string(i) + " ";
+  Split s = splitUnderCurrentSettings(line);
+  ASSERT_EQ(s.texts.size(), 700u);
+  EXPECT_EQ(s.texts[699], "699");
+  EXPECT_EQ(tokenReader().tokens[700].intValue, 699);
+}
+
+class FileDefaultsSplit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startFresh();
+    pushSource(nullptr, nullptr, "", "# ();");
+    setReaderSettings(0, 1, 1, '\'', '#', "# ();\"", nullptr);
+  }
+  Texts split(const std::string& line) { return splitUnderCurrentSettings(line).texts; }
+};
+
+TEST_F(FileDefaultsSplit, SemicolonAndDoubleQuoteAreSeparators) {
+  EXPECT_EQ(split("a;b \"q\" (x)"), (Texts{"a", ";", "b", "\"", "q", "\"", "(", "x", ")"}));
+}
+
+TEST_F(FileDefaultsSplit, QuotesAreKeptAndBlanksStillSplit) {
+  EXPECT_EQ(split("'a(b'"), (Texts{"'a(b'"}));
+  // The blank ends the token and closes the string; the last quote opens a new one.
+  EXPECT_EQ(split("'x y'"), (Texts{"'x", "y'"}));
+  EXPECT_EQ(split("''"), (Texts{"''"}));
+}
+
+TEST_F(FileDefaultsSplit, EscapeKeepsTheQuoteInside) {
+  EXPECT_EQ(split("'it\\'s' z"), (Texts{"'it\\'s'", "z"}));
+}
+
+class OperatorSplit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startFresh();
+    pushSource(nullptr, nullptr, "", " (");
+    const char* operators[] = {"<=", ">=", "((", nullptr};
+    setReaderSettings(0, 0, 0, '"', '#', " (", operators);
+  }
+  Texts split(const std::string& line) { return splitUnderCurrentSettings(line).texts; }
+};
+
+TEST_F(OperatorSplit, TwoCharacterOperatorsFormTokens) {
+  EXPECT_EQ(split("a<=b"), (Texts{"a", "<=", "b"}));
+  EXPECT_EQ(split("x >= 3<=<="), (Texts{"x", ">=", "3", "<=", "<="}));
+}
+
+TEST_F(OperatorSplit, FirstCharacterAloneIsOrdinary) {
+  EXPECT_EQ(split("a<b a<"), (Texts{"a<b", "a<"}));
+  // "(" begins an operator, so without its second character it is not a separator either.
+  EXPECT_EQ(split("(x (("), (Texts{"(x", "(("}));
+}
+
+TEST_F(OperatorSplit, OperatorsEndAtTheFirstEmptyEntry) {
+  const char* operators[] = {"<=", "", ">=", nullptr};
+  setReaderSettings(0, 0, 0, '"', '#', " ", operators);
+  EXPECT_EQ(split("a>=b a<=b"), (Texts{"a>=b", "a", "<=", "b"}));
+}
+
+}  // namespace

@@ -1,0 +1,459 @@
+#include "writer/library.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "driver/memory.h"
+#include "driver/messages.h"
+#include "reader/design.h"
+#include "reader/layers.h"
+#include "reader/patterns.h"
+#include "reader/placed.h"
+#include "reader/shapes.h"
+#include "reader/styles.h"
+#include "reader/test_support.h"
+#include "writer/output.h"
+
+namespace {
+
+Layer* addLayer(const char* name, int16_t number, int16_t type) {
+  Layer* layer = newLayer(name);
+  layer->number = number;
+  layer->type = type;
+  design().layerIndexStale = true;
+  return layer;
+}
+
+Point* point(float x, float y) {
+  Point* p = newRecord<Point>();
+  p->x = x;
+  p->y = y;
+  return p;
+}
+
+Shape* makeShape(int16_t layer, int16_t type, float width = 0, float height = 0,
+                 std::initializer_list<std::pair<float, float>> points = {}) {
+  Shape* shape = newRecord<Shape>();
+  shape->layer = layer;
+  shape->type = type;
+  shape->width = width;
+  shape->height = height;
+  for (const auto& [x, y] : points) appendPoint(shape, point(x, y));
+  return shape;
+}
+
+// Shapes are given in input order and so end up newest first.
+Shape* addShape(Shape** list, Shape* shape) {
+  pushShape(list, shape);
+  return shape;
+}
+
+PadStyle* padStyle(const char* name, uint16_t flags = padDef | used) {
+  PadStyle* style = newPadStyle(name);
+  addPadStyleFlags(style, flags);
+  style->holeOffset = point(0, 0);
+  return style;
+}
+
+PatternPad* addPad(PatternDef* pattern, int16_t padNum, PadStyle* style, float x, float y,
+                   float rotation = 0, bool flipped = false) {
+  PatternPad* pad = newPatternPad(pattern);
+  setPatternPadNumber(pattern, pad, padNum);
+  pad->style = style;
+  pad->location = point(x, y);
+  pad->rotation = rotation;
+  pad->flipped = flipped ? 1 : 0;
+  return pad;
+}
+
+void addPin(CompDef* compDef, int16_t padNum, const char* name) {
+  PadPin* pin = newPadPin(compDef);
+  setPadPinNumber(compDef, pin, padNum);
+  setPadPinName(compDef, pin, name);
+}
+
+PatternDef* pattern(const char* name, float rx = 0, float ry = 0) {
+  PatternDef* p = newPatternDef(name);
+  p->refPoint = point(rx, ry);
+  return p;
+}
+
+class LibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startFresh();
+    design().designUnits = copyString("mil");
+  }
+};
+
+TEST_F(LibraryTest, SmallOutlineFootprint) {
+  addLayer("Top", 1, SignalLayerType);
+  addLayer("Bottom", 2, SignalLayerType);
+  PadStyle* p1 = padStyle("P1");
+  addShape(&p1->shapes, makeShape(SignalLayerRef, Rect, 24, 60));
+  PatternDef* so8 = pattern("SO8");
+  addShape(&so8->graphics, makeShape(3, Path, 1, 0, {{-100, -80}, {100, 80}}));
+  addPad(so8, 1, p1, 50, -60);
+  addPad(so8, 2, p1, -50, -60, 90);
+  CompDef* chip = newCompDef("CHIP");
+  addPin(chip, 1, "1");
+  addPin(chip, 2, "2");
+  newImage("SO8", chip, so8);
+
+  EXPECT_EQ(writeLibrarySection(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            " (library \n"
+            "  (image SO8\n"
+            "   (outline (rect Top -100 -80 100 80))\n"
+            "   (pin P1 2 -50 -60 (rotate 90))\n"
+            "   (pin P1 1 50 -60 )\n"
+            "  )\n"
+            "  (padstack P1\n"
+            "   (shape\n"
+            "    (rect Top -12 -30 12 30))\n"
+            "   (shape\n"
+            "    (rect Bottom -12 -30 12 30))\n"
+            "  )\n"
+            " )\n");
+  EXPECT_EQ(takeLogCapture(), "# Writing library section.\n");
+}
+
+// One image outline case: the pattern's outline layer and a filler that
+// gives its graphics in input order.
+struct OutlineCase {
+  const char* what;
+  const char* outlineLayer;  // null for none
+  const char* expected;
+  void (*fill)(Shape** graphics);
+};
+
+TEST_F(LibraryTest, ImageOutline) {
+  const OutlineCase cases[] = {
+      {"polygon on the outline layer, written as stored", "Silk",
+       "   (outline (path Top 10 15 20\n"
+       "             115 20\n"
+       "             115 70)\n"
+       "   )\n",
+       [](Shape** g) {
+         addShape(g, makeShape(1, Path, 1, 0, {{-500, -500}, {500, 500}}));
+         addShape(g, makeShape(5, Polygon, 3, 0, {{15, 20}, {115, 20}, {115, 70}}));
+       }},
+      {"outline layer matched ignoring case", "SILK",
+       "   (outline (path Top 10 1 2)\n"
+       "   )\n",
+       [](Shape** g) { addShape(g, makeShape(5, Polygon, 0, 0, {{1, 2}})); }},
+      {"outline layer without a polygon", "Silk", "   (outline (rect Top -100 -80 100 80))\n",
+       [](Shape** g) {
+         addShape(g, makeShape(5, Path, 1, 0, {{-100, 0}, {100, 0}}));
+         addShape(g, makeShape(5, PlanePolygon, 1, 0, {{0, -80}, {0, 80}}));
+       }},
+      {"outline layer naming no layer", "Nowhere", "   (outline (rect Top 0 0 10 20))\n",
+       [](Shape** g) { addShape(g, makeShape(5, Polygon, 1, 0, {{0, 0}, {10, 20}})); }},
+      {"arcs and other polygons count, sized shapes do not", nullptr,
+       "   (outline (rect Top -5 -6 7 8))\n",
+       [](Shape** g) {
+         addShape(g, makeShape(1, Arc, 1, 0, {{-5, 0}, {0, 8}, {0, 0}}));
+         addShape(g, makeShape(5, Polygon, 1, 0, {{7, -6}}));
+         addShape(g, makeShape(1, Rect, 1000, 1000));
+         addShape(g, makeShape(1, Circle, 1000, 1000));
+       }},
+      {"no graphics", "Silk", "", [](Shape**) {}},
+      {"one vertical line", nullptr, "",
+       [](Shape** g) { addShape(g, makeShape(1, Path, 1, 0, {{5, 0}, {5, 100}})); }},
+      {"one horizontal line", nullptr, "",
+       [](Shape** g) { addShape(g, makeShape(1, Path, 1, 0, {{0, 5}, {100, 5}})); }},
+      {"far out graphics keep the starting box", nullptr,
+       "   (outline (rect Top 60000 -70000 80000 -60000))\n",
+       [](Shape** g) { addShape(g, makeShape(1, Path, 1, 0, {{70000, -70000}, {80000, -70000}})); }},
+      {"far out graphics on both sides", nullptr, "   (outline (rect Top 60000 0 80000 10))\n",
+       [](Shape** g) { addShape(g, makeShape(1, Path, 1, 0, {{70000, 0}, {80000, 10}})); }},
+  };
+  for (const OutlineCase& b : cases) {
+    startFresh();
+    addLayer("Top", 1, SignalLayerType);
+    addLayer("Silk", 5, 0);
+    addLayer("Bottom", 2, SignalLayerType);
+    PatternDef* p = pattern("PAT", 100, 100);
+    p->outlineLayer = b.outlineLayer != nullptr ? copyString(b.outlineLayer) : nullptr;
+    b.fill(&p->graphics);
+    newImage("IMG", newCompDef("CD"), p);
+    EXPECT_EQ(writeImages(), 0);
+    EXPECT_EQ(takeOutputCapture(), std::string("  (image IMG\n") + b.expected + "  )\n") << b.what;
+  }
+}
+
+TEST_F(LibraryTest, PinNamesAndPositions) {
+  addLayer("Top", 1, SignalLayerType);
+  PadStyle* round = padStyle("ROUND 1");
+  PadStyle* fallback = padStyle("(Default)", padDef | used | usedFlipped);
+  PatternDef* p = pattern("PAT", 100, 100);
+  addPad(p, 1, round, 150, 50);
+  addPad(p, 2, round, 100, 100, 90);
+  addPad(p, 3, fallback, 100, 100, 90, true);
+  addPad(p, 4, round, 100, 100, -90);
+  addPad(p, 5, fallback, 100, 100, 0.0001f, true);
+  addPad(p, 6, round, 100, 100, 0.001f);
+  CompDef* named = newCompDef("NAMED");
+  addPin(named, 1, "GATE 1");
+  addPin(named, 4, "(D)");
+  addPin(named, 6, "X");
+  addPin(named, 6, "Y");  // the later map of a pad number wins
+  newImage("PLAIN", newCompDef("BARE"), p);
+  newImage("NAMED", named, p);
+  EXPECT_EQ(writeImages(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            "  (image NAMED\n"
+            "   (pin ROUND\x1f" "1 Y 0 0 (rotate 0.001))\n"
+            "   (pin 'flipped__(Default)' MiscPinDes1 0 0 )\n"
+            "   (pin ROUND\x1f" "1 '(D)' 0 0 )\n"
+            "   (pin 'flipped__(Default)' MiscPinDes2 0 0 (rotate -90))\n"
+            "   (pin ROUND\x1f" "1 MiscPinDes3 0 0 (rotate 90))\n"
+            "   (pin ROUND\x1f" "1 GATE\x1f" "1 50 -50 )\n"
+            "  )\n"
+            "  (image PLAIN\n"
+            "   (pin ROUND\x1f" "1 MiscPinDes1 0 0 (rotate 0.001))\n"
+            "   (pin 'flipped__(Default)' MiscPinDes2 0 0 )\n"
+            "   (pin ROUND\x1f" "1 MiscPinDes3 0 0 )\n"
+            "   (pin 'flipped__(Default)' MiscPinDes4 0 0 (rotate -90))\n"
+            "   (pin ROUND\x1f" "1 MiscPinDes5 0 0 (rotate 90))\n"
+            "   (pin ROUND\x1f" "1 MiscPinDes6 50 -50 )\n"
+            "  )\n");
+  // The stored names keep their blanks.
+  EXPECT_STREQ(round->name, "ROUND 1");
+}
+
+TEST_F(LibraryTest, FlippedPinOfAPlainStyle) {
+  PadStyle* smd = padStyle("SMD", padDef | used | usedFlipped);
+  PatternDef* p = pattern("PAT");
+  addPad(p, 1, smd, 10, 20, 45, true);
+  CompDef* cd = newCompDef("CD");
+  addPin(cd, 1, "1");
+  newImage("IMG", cd, p);
+  writeImages();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (image IMG\n"
+            "   (pin flipped__SMD 1 10 20 (rotate -45))\n"
+            "  )\n");
+}
+
+TEST_F(LibraryTest, KeepoutsOnRoutingLayersAreWrittenThreeTimes) {
+  addLayer("Top", 1, SignalLayerType);
+  addLayer("GND", 2, PlaneLayerType);
+  addLayer("Board", 3, BoardLayerType);
+  addLayer("Bottom", 4, SignalLayerType);
+  PatternDef* p = pattern("PAT", 50, 50);
+  addShape(&p->keepouts, makeShape(SignalLayerRef, Rect, 20, 10));
+  addShape(&p->keepouts, makeShape(3, Rect, 20, 10));   // board layer: left out
+  addShape(&p->keepouts, makeShape(9, Rect, 20, 10));   // no such layer: left out
+  addShape(&p->keepouts, makeShape(2, Circle, 8));
+  newImage("IMG", newCompDef("CD"), p);
+  writeImages();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (image IMG\n"
+            "   (via_keepout\n"
+            "    (circle GND 8)\n"
+            "   )\n"
+            "   (wire_keepout\n"
+            "    (circle GND 8)\n"
+            "   )\n"
+            "   (bend_keepout\n"
+            "    (circle GND 8)\n"
+            "   )\n"
+            "   (via_keepout\n"
+            "    (rect signal -10 -5 10 5)\n"
+            "   )\n"
+            "   (wire_keepout\n"
+            "    (rect signal -10 -5 10 5)\n"
+            "   )\n"
+            "   (bend_keepout\n"
+            "    (rect signal -10 -5 10 5)\n"
+            "   )\n"
+            "  )\n");
+}
+
+class PadstackTest : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    top = addLayer("Top", 1, SignalLayerType);
+    gnd = addLayer("GND", 2, PlaneLayerType);
+    addLayer("Board", 5, BoardLayerType);
+    addLayer("Inner", 3, SignalLayerType);
+    bottom = addLayer("Bottom", 4, SignalLayerType);
+  }
+  Layer* top = nullptr;
+  Layer* gnd = nullptr;
+  Layer* bottom = nullptr;
+};
+
+TEST_F(PadstackTest, ShapeForLayer) {
+  PadStyle* style = padStyle("S");
+  Shape* firstSignal = addShape(&style->shapes, makeShape(SignalLayerRef, Circle, 30));
+  addShape(&style->shapes, makeShape(SignalLayerRef, Circle, 40));
+  Shape* onTop = addShape(&style->shapes, makeShape(1, Rect, 10, 20));
+  Shape copy{};
+  EXPECT_EQ(shapeForLayer(style, 1, &copy), onTop);
+  const Shape* inner = shapeForLayer(style, 3, &copy);
+  ASSERT_EQ(inner, &copy);
+  EXPECT_EQ(copy.layer, 3);
+  EXPECT_EQ(copy.width, 30);  // the first given of the signal shapes
+  EXPECT_EQ(firstSignal->layer, SignalLayerRef);
+  EXPECT_EQ(shapeForLayer(style, 2, &copy), nullptr);  // no power shape
+  EXPECT_EQ(shapeForLayer(style, 5, &copy), nullptr);  // board layer
+  EXPECT_EQ(shapeForLayer(style, 9, &copy), nullptr);  // no such layer
+  Shape* power = addShape(&style->shapes, makeShape(PowerLayerRef, Circle, 50));
+  ASSERT_EQ(shapeForLayer(style, 2, &copy), &copy);
+  EXPECT_EQ(copy.width, 50);
+  EXPECT_EQ(copy.layer, 2);
+  EXPECT_EQ(power->layer, PowerLayerRef);
+}
+
+TEST_F(PadstackTest, ShapesPerRoutingLayer) {
+  PadStyle* unused = newPadStyle("UNUSED");
+  addPadStyleFlags(unused, padDef);
+  addShape(&unused->shapes, makeShape(SignalLayerRef, Circle, 1));
+  PadStyle* signalOnly = padStyle("SIG");
+  addShape(&signalOnly->shapes, makeShape(SignalLayerRef, Circle, 30));
+  PadStyle* mixed = padStyle("MIXED");
+  mixed->holeOffset = point(5, 0);
+  addShape(&mixed->shapes, makeShape(1, Rect, 10, 20));
+  addShape(&mixed->shapes, makeShape(SignalLayerRef, Circle, 30));
+  addShape(&mixed->shapes, makeShape(PowerLayerRef, Circle, 50));
+  addShape(&mixed->shapes, makeShape(4, Degenerate));
+  PadStyle* untyped = padStyle("UNTYPED");
+  addShape(&untyped->shapes, makeShape(1, 0, 10, 10));
+  EXPECT_EQ(writePadstacks(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            "  (padstack UNTYPED\n"
+            "   (shape\n"
+            ")\n"
+            "  )\n"
+            "  (padstack MIXED\n"
+            "   (shape\n"
+            "    (rect Top 0 -10 10 10))\n"
+            "   (shape\n"
+            "    (circle GND 50 5 0))\n"
+            "   (shape\n"
+            "    (circle Inner 30 5 0))\n"
+            "  )\n"
+            "  (padstack SIG\n"
+            "   (shape\n"
+            "    (circle Top 30))\n"
+            "   (shape\n"
+            "    (circle Inner 30))\n"
+            "   (shape\n"
+            "    (circle Bottom 30))\n"
+            "  )\n");
+}
+
+TEST_F(PadstackTest, ViaStyleSharingAPadStyleName) {
+  PadStyle* pad = padStyle("V");
+  addShape(&pad->shapes, makeShape(1, Circle, 20));
+  PadStyle* via = padStyle("V", viaDef | used);
+  addShape(&via->shapes, makeShape(1, Circle, 30));
+  writePadstacks();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (padstack QRZVIA_V\n"
+            "   (shape\n"
+            "    (circle Top 30))\n"
+            "  )\n"
+            "  (padstack V\n"
+            "   (shape\n"
+            "    (circle Top 20))\n"
+            "  )\n");
+}
+
+const char* const FlippedRectAndPolygon =
+    "  (padstack FLIP\n"
+    "   (shape\n"
+    "    (rect Top -5 -10 5 10))\n"
+    "   (shape\n"
+    "    (polygon Bottom 0\n"
+    "       2 1 10 1 10 5))\n"
+    "  )\n"
+    "  (padstack flipped__FLIP\n"
+    "   (shape\n"
+    "    (rect Bottom -5 -10 5 10))\n"
+    "   (shape\n"
+    "    (polygon Top 0\n"
+    "       -2 1 -10 1 -10 5))\n"
+    "  )\n";
+
+TEST_F(PadstackTest, FlippedPadstackExchangesTopAndBottom) {
+  for (bool rectFirst : {true, false}) {
+    startFresh();
+    addLayer("Top", 1, SignalLayerType);
+    addLayer("Bottom", 4, SignalLayerType);
+    PadStyle* style = padStyle("FLIP", padDef | used | usedFlipped);
+    Shape* rect = makeShape(1, Rect, 10, 20);
+    Shape* polygon = makeShape(4, Polygon, 0, 0, {{2, 1}, {10, 1}, {10, 5}});
+    addShape(&style->shapes, rectFirst ? rect : polygon);
+    addShape(&style->shapes, rectFirst ? polygon : rect);
+    writePadstacks();
+    EXPECT_EQ(takeOutputCapture(), FlippedRectAndPolygon) << rectFirst;
+    EXPECT_EQ(rect->layer, 1);
+    EXPECT_EQ(polygon->layer, 4);
+    EXPECT_EQ(polygon->mirrored, 0);
+  }
+}
+
+TEST_F(PadstackTest, FlippedPadstackOfPseudoLayerShapes) {
+  PadStyle* style = padStyle("(Default)", padDef | used | usedFlipped);
+  style->holeOffset = point(0, 3);
+  addShape(&style->shapes, makeShape(SignalLayerRef, Circle, 30));
+  addShape(&style->shapes, makeShape(PowerLayerRef, Polygon, 0, 0, {{4, 4}}));
+  writePadstacks();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (padstack '(Default)'\n"
+            "   (shape\n"
+            "    (circle Top 30 0 3))\n"
+            "   (shape\n"
+            "    (polygon GND 0\n"
+            "       4 4))\n"
+            "   (shape\n"
+            "    (circle Inner 30 0 3))\n"
+            "   (shape\n"
+            "    (circle Bottom 30 0 3))\n"
+            "  )\n"
+            "  (padstack 'flipped__(Default)'\n"
+            "   (shape\n"
+            "    (circle Bottom 30 0 3))\n"
+            "   (shape\n"
+            "    (polygon GND 0\n"
+            "       -4 4))\n"
+            "   (shape\n"
+            "    (circle Inner 30 0 3))\n"
+            "   (shape\n"
+            "    (circle Top 30 0 3))\n"
+            "  )\n");
+}
+
+TEST_F(LibraryTest, FlippedPadstackWithoutTopOrBottomKeepsEveryLayer) {
+  addLayer("Front", 1, SignalLayerType);
+  addLayer("Back", 2, SignalLayerType);
+  addLayer("top", 3, BoardLayerType);  // not a routing layer
+  PadStyle* style = padStyle("FLIP", padDef | used | usedFlipped);
+  addShape(&style->shapes, makeShape(1, Polygon, 0, 0, {{2, 1}}));
+  addShape(&style->shapes, makeShape(2, Rect, 10, 20));
+  writePadstacks();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (padstack FLIP\n"
+            "   (shape\n"
+            "    (polygon Front 0\n"
+            "       2 1))\n"
+            "   (shape\n"
+            "    (rect Back -5 -10 5 10))\n"
+            "  )\n"
+            "  (padstack flipped__FLIP\n"
+            "   (shape\n"
+            "    (polygon Front 0\n"
+            "       -2 1))\n"
+            "   (shape\n"
+            "    (rect Back -5 -10 5 10))\n"
+            "  )\n");
+}
+
+}  // namespace

@@ -1,0 +1,637 @@
+#include "writer/structure.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/memory.h"
+#include "driver/messages.h"
+#include "reader/design.h"
+#include "reader/layers.h"
+#include "reader/nets.h"
+#include "reader/shapes.h"
+#include "reader/styles.h"
+#include "reader/test_support.h"
+#include "writer/output.h"
+
+namespace {
+
+using Points = std::vector<std::pair<float, float>>;
+
+constexpr int16_t BoardNumber = 5;
+
+Shape* makeShape(int16_t type, int16_t layer, float width, const Points& points) {
+  Shape* shape = newRecord<Shape>();
+  shape->type = type;
+  shape->layer = layer;
+  shape->width = width;
+  for (const auto& [x, y] : points) {
+    Point* point = newRecord<Point>();
+    point->x = x;
+    point->y = y;
+    appendPoint(shape, point);
+  }
+  return shape;
+}
+
+// A board-layer line, pushed onto the outline pieces as the reader does.
+Shape* addPiece(float x1, float y1, float x2, float y2, float width = 0) {
+  Shape* piece = makeShape(Path, BoardNumber, width, {{x1, y1}, {x2, y2}});
+  pushShape(&design().outlinePieces, piece);
+  return piece;
+}
+
+Layer* addLayer(const char* name, int16_t number, int16_t type, int16_t direction = 0) {
+  Layer* layer = newLayer(name);
+  layer->number = number;
+  layer->type = type;
+  layer->direction = direction;
+  for (float* value : {&layer->width, &layer->padToLineClearance, &layer->padToPadClearance,
+                       &layer->lineToLineClearance, &layer->viaToPadClearance,
+                       &layer->viaToLineClearance, &layer->viaToViaClearance}) {
+    *value = -1.0f;
+  }
+  design().layerIndexStale = true;
+  return layer;
+}
+
+Points pointsOf(const Shape* shape) {
+  Points points;
+  for (const Point* p = shape->firstPoint; p != nullptr; p = p->next) points.emplace_back(p->x, p->y);
+  return points;
+}
+
+class StructureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startFresh();
+    design().designUnits = copyString("mil");
+    addLayer("signal", BoardNumber, BoardLayerType);
+  }
+
+  // The four lines of a 100 by 50 board in the order they are read.
+  void addRectangleOutline() {
+    addPiece(0, 0, 100, 0);
+    addPiece(100, 0, 100, 50);
+    addPiece(0, 50, 100, 50);
+    addPiece(0, 0, 0, 50);
+  }
+
+  // Chains from the head piece into a fresh outline.
+  Points chained() {
+    Shape* outline = newRecord<Shape>();
+    chainOutline(design().outlinePieces, outline);
+    return pointsOf(outline);
+  }
+};
+
+TEST_F(StructureTest, FourLineBoardGivesTheWholeSection) {
+  addRectangleOutline();
+  addLayer("Top", 1, SignalLayerType, 1);
+  addLayer("Bottom", 2, SignalLayerType, 2);
+  ASSERT_EQ(writeStructureSection(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            " (structure \n"
+            "   (rule (clearance 12)) \n"
+            "  (boundary\n"
+            "   (rect pcb -5 -5 105 55)\n"
+            "  )\n"
+            "  (boundary\n"
+            "    (path signal 0\n"
+            "       0 0 0 50 0 50 100 50 100 50 100 0 100 0 0 0)\n"
+            "  )\n"
+            "  (layer Top\n"
+            "   (type signal)\n"
+            "   (direction horizontal)\n"
+            "  )\n"
+            "  (layer Bottom\n"
+            "   (type signal)\n"
+            "   (direction vertical)\n"
+            "  )\n"
+            "  (grid via .1)\n"
+            "  (grid wire .1)\n"
+            "  (rule (width 10))\n"
+            "  (via \n"
+            "    (spare\n"
+            "    )\n"
+            "  )\n"
+            " )\n");
+  EXPECT_EQ(takeLogCapture(), "# Writing structure section.\n");
+}
+
+TEST_F(StructureTest, DefaultClearanceByUnits) {
+  struct Case {
+    const char* units;
+    const char* expected;
+  } cases[] = {
+      {"in", " (structure \n   (rule (clearance 0.012)) \n"},
+      {"MIL", " (structure \n   (rule (clearance 12)) \n"},
+      {"mm", " (structure \n   (rule (clearance 0.3048)) \n"},
+      {"cm", " (structure \n"},
+      {nullptr, " (structure \n"},
+  };
+  for (const Case& c : cases) {
+    startFresh();
+    design().designUnits = c.units != nullptr ? copyString(c.units) : nullptr;
+    // Without an outline the section stops right after the clearance.
+    EXPECT_EQ(writeStructureSection(), 1);
+    EXPECT_EQ(takeOutputCapture(), c.expected) << (c.units ? c.units : "no units");
+  }
+}
+
+TEST_F(StructureTest, MissingOutlineFailsWithMessage18) {
+  EXPECT_NE(writeStructureSection(), 0);
+  EXPECT_EQ(takeOutputCapture(), " (structure \n   (rule (clearance 12)) \n");
+  EXPECT_EQ(takeLogCapture(),
+            "# Writing structure section.\n"
+            "# ERROR: No board outline.  Make sure the board layer is enabled and the outline is "
+            "contiguous.\n");
+}
+
+TEST_F(StructureTest, PiecesWithoutPointsAreNoOutline) {
+  pushShape(&design().outlinePieces, makeShape(Path, BoardNumber, 0, {}));
+  EXPECT_NE(writeBoundary(), 0);
+  EXPECT_EQ(takeOutputCapture(), "");
+  EXPECT_NE(takeLogCapture().find("No board outline"), std::string::npos);
+}
+
+TEST_F(StructureTest, EmptyHeadPieceIsPassedOver) {
+  addPiece(10, 0, 10, 10);
+  addPiece(0, 0, 10, 0);
+  pushShape(&design().outlinePieces, makeShape(Path, BoardNumber, 0, {}));
+  ASSERT_EQ(writeBoundary(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            "  (boundary\n"
+            "   (rect pcb -0.5 -0.5 10.5 10.5)\n"
+            "  )\n"
+            "  (boundary\n"
+            "    (path signal 0\n"
+            "       0 0 10 0 10 0 10 10)\n"
+            "  )\n");
+}
+
+TEST_F(StructureTest, BoardEdgeClearanceFollowsTheOutline) {
+  addRectangleOutline();
+  design().boardEdgeClearance = 0;  // 0 is a value; only -1 is unset
+  ASSERT_EQ(writeBoundary(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            "  (boundary\n"
+            "   (rect pcb -5 -5 105 55)\n"
+            "  )\n"
+            "  (boundary\n"
+            "    (path signal 0\n"
+            "       0 0 0 50 0 50 100 50 100 50 100 0 100 0 0 0)\n"
+            "    (rule (clearance 0))\n"
+            "  )\n");
+}
+
+TEST_F(StructureTest, FarPieceWidensOnlyTheRectangle) {
+  addPiece(1000, 1000, 1010, 1000);  // read first, so it ends the list
+  addRectangleOutline();
+  ASSERT_EQ(writeBoundary(), 0);
+  // Extents 0..1010 by 0..1000: the margin is 0.05 * 1010.
+  EXPECT_EQ(takeOutputCapture(),
+            "  (boundary\n"
+            "   (rect pcb -50.5 -50.5 1060.5 1050.5)\n"
+            "  )\n"
+            "  (boundary\n"
+            "    (path signal 0\n"
+            "       0 0 0 50 0 50 100 50 100 50 100 0 100 0 0 0)\n"
+            "  )\n");
+}
+
+// Pieces are given in list order, head first.
+struct ChainCase {
+  const char* what;
+  std::vector<std::pair<Points, float>> pieces;
+  Points expected;
+};
+
+TEST_F(StructureTest, ChainingTolerancesAndOrder) {
+  ChainCase cases[] = {
+      {"width 0 joins within 1.0", {{{{0, 0}, {10, 0}}, 0}, {{{10.8f, 0}, {20, 0}}, 0}},
+       {{0, 0}, {10, 0}, {10.8f, 0}, {20, 0}}},
+      {"width 0.5 keeps 0.8 apart", {{{{0, 0}, {10, 0}}, 0.5f}, {{{10.8f, 0}, {20, 0}}, 0}},
+       {{0, 0}, {10, 0}}},
+      {"exactly the tolerance joins", {{{{0, 0}, {10, 0}}, 0.5f}, {{{10.5f, 0}, {20, 0}}, 0}},
+       {{0, 0}, {10, 0}, {10.5f, 0}, {20, 0}}},
+      {"1.0 apart joins with width 0", {{{{0, 0}, {10, 0}}, 0}, {{{11, 0}, {20, 0}}, 0}},
+       {{0, 0}, {10, 0}, {11, 0}, {20, 0}}},
+      {"1.5 apart does not", {{{{0, 0}, {10, 0}}, 0}, {{{11.5f, 0}, {20, 0}}, 0}},
+       {{0, 0}, {10, 0}}},
+      {"negative width means 1.0", {{{{0, 0}, {10, 0}}, -3}, {{{10, 0.9f}, {20, 0}}, 0}},
+       {{0, 0}, {10, 0}, {10, 0.9f}, {20, 0}}},
+      {"a piece met by its last point is reversed",
+       {{{{0, 0}, {10, 0}}, 0.5f}, {{{20, 0}, {10.5f, 0}}, 0}},
+       {{0, 0}, {10, 0}, {10.5f, 0}, {20, 0}}},
+      {"the current piece's width decides",
+       {{{{0, 0}, {10, 0}}, 0}, {{{10.8f, 0}, {20, 0}}, 0.5f}, {{{20.8f, 0}, {30, 0}}, 0}},
+       {{0, 0}, {10, 0}, {10.8f, 0}, {20, 0}}},
+      {"the first point is tried before the last",
+       {{{{0, 0}, {10, 0}}, 0}, {{{10, 0.3f}, {10, 0}}, 0}},
+       {{0, 0}, {10, 0}, {10, 0.3f}, {10, 0}}},
+      {"the earliest piece in the list wins over a closer one",
+       {{{{0, 0}, {10, 0}}, 0}, {{{10.9f, 0}, {10.9f, 5}}, 0}, {{{10, 0}, {10, -5}}, 0}},
+       {{0, 0}, {10, 0}, {10.9f, 0}, {10.9f, 5}}},
+      {"a dead end stops the outline", {{{{0, 0}, {10, 0}}, 0}, {{{20, 20}, {0, 0}}, 0}},
+       {{0, 0}, {10, 0}}},
+      {"pieces without points are never joined",
+       {{{{0, 0}, {10, 0}}, 0}, {{}, 0}, {{{10, 0}, {20, 0}}, 0}},
+       {{0, 0}, {10, 0}, {10, 0}, {20, 0}}},
+  };
+  for (const ChainCase& c : cases) {
+    startFresh();
+    for (auto piece = c.pieces.rbegin(); piece != c.pieces.rend(); ++piece) {
+      pushShape(&design().outlinePieces, makeShape(Path, BoardNumber, piece->second, piece->first));
+    }
+    EXPECT_EQ(chained(), c.expected) << c.what;
+  }
+}
+
+TEST_F(StructureTest, ChainedPieceIsNotJoinedAgain) {
+  addPiece(10, 0, 0, 0);
+  Shape* head = addPiece(0, 0, 10, 0);
+  Shape* outline = newRecord<Shape>();
+  chainOutline(head, outline);
+  // The closing piece is joined reversed; the walk then stops at the head.
+  EXPECT_EQ(pointsOf(outline), (Points{{0, 0}, {10, 0}, {10, 0}, {0, 0}}));
+  chainOutline(head, outline);
+  EXPECT_EQ(pointsOf(outline).size(), 4u);
+}
+
+// The walk over the list from its head, as the outline is defined, for
+// comparison with the indexed chaining.
+Points chainedByListWalk(const std::vector<std::pair<Points, float>>& pieces) {
+  std::vector<Points> points;
+  std::vector<float> widths;
+  for (const auto& piece : pieces) {
+    points.push_back(piece.first);
+    widths.push_back(piece.second);
+  }
+  std::vector<bool> done(pieces.size(), false);
+  Points outline;
+  auto meets = [](std::pair<float, float> a, std::pair<float, float> b, float width) {
+    Point pa{a.first, a.second, nullptr};
+    Point pb{b.first, b.second, nullptr};
+    return pointsCoincide(&pa, &pb, width) != 0;
+  };
+  size_t current = 0;
+  while (true) {
+    outline.insert(outline.end(), points[current].begin(), points[current].end());
+    done[current] = true;
+    size_t next = pieces.size();
+    for (size_t i = 0; i < pieces.size() && next == pieces.size(); ++i) {
+      if (done[i] || points[i].empty() || points[current].empty()) continue;
+      if (meets(points[i].front(), points[current].back(), widths[current])) {
+        next = i;
+      } else if (meets(points[i].back(), points[current].back(), widths[current])) {
+        std::reverse(points[i].begin(), points[i].end());
+        next = i;
+      }
+    }
+    if (next == pieces.size()) break;
+    current = next;
+  }
+  return outline;
+}
+
+TEST_F(StructureTest, IndexedChainingChoosesWhatTheListWalkChooses) {
+  std::mt19937 random(12345);
+  const float widths[] = {0, 0.25f, 0.5f, 1, 1.5f, 3, -1};
+  for (int round = 0; round < 300; ++round) {
+    startFresh();
+    std::vector<std::pair<Points, float>> pieces;
+    int count = 2 + static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) {
+      // Coordinates on a coarse lattice so that many ends meet, several at once.
+      auto coordinate = [&] { return static_cast<float>(random() % 13) * 0.5f - 1.0f; };
+      Points points;
+      int size = 1 + static_cast<int>(random() % 3);
+      for (int k = 0; k < size; ++k) points.emplace_back(coordinate(), coordinate());
+      pieces.emplace_back(points, widths[random() % 7]);
+    }
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+      pushShape(&design().outlinePieces, makeShape(Path, BoardNumber, piece->second, piece->first));
+    }
+    ASSERT_EQ(chained(), chainedByListWalk(pieces)) << "round " << round;
+  }
+}
+
+// The outline as bit patterns, so that points that are not numbers compare.
+std::vector<uint64_t> bitsOf(const Points& points) {
+  std::vector<uint64_t> bits;
+  for (const auto& [x, y] : points) {
+    uint32_t bx;
+    uint32_t by;
+    std::memcpy(&bx, &x, sizeof bx);
+    std::memcpy(&by, &y, sizeof by);
+    bits.push_back((uint64_t{bx} << 32) | by);
+  }
+  return bits;
+}
+
+TEST_F(StructureTest, IndexedChainingAgreesOnInfinitiesAndNotANumber) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  const float values[] = {0, 1, 2, 1e30f, -1e30f, infinity, -infinity, std::nanf("")};
+  const float widths[] = {0, 0.5f, 2, 1e30f, infinity, std::nanf("")};
+  std::mt19937 random(99);
+  for (int round = 0; round < 300; ++round) {
+    startFresh();
+    std::vector<std::pair<Points, float>> pieces;
+    int count = 2 + static_cast<int>(random() % 20);
+    for (int i = 0; i < count; ++i) {
+      Points points;
+      for (int k = 0; k < 2; ++k) points.emplace_back(values[random() % 8], values[random() % 8]);
+      pieces.emplace_back(points, widths[random() % 6]);
+    }
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+      pushShape(&design().outlinePieces, makeShape(Path, BoardNumber, piece->second, piece->first));
+    }
+    ASSERT_EQ(bitsOf(chained()), bitsOf(chainedByListWalk(pieces))) << "round " << round;
+  }
+}
+
+TEST_F(StructureTest, LongShuffledOutlineIsChainedQuickly) {
+  // A zigzag of 100000 segments whose pieces stand in random order and random
+  // direction; only the first segment is at the head of the list.
+  const int count = 100000;
+  auto corner = [](int k) { return std::pair<float, float>(static_cast<float>(k), k % 2); };
+  std::vector<int> order;
+  for (int k = 1; k < count; ++k) order.push_back(k);
+  std::mt19937 random(7);
+  std::shuffle(order.begin(), order.end(), random);
+  for (int k : order) {
+    auto [x1, y1] = corner(k);
+    auto [x2, y2] = corner(k + 1);
+    if (random() % 2) {
+      addPiece(x2, y2, x1, y1, 0.1f);
+    } else {
+      addPiece(x1, y1, x2, y2, 0.1f);
+    }
+  }
+  addPiece(0, 0, 1, 1, 0.1f);
+
+  auto started = std::chrono::steady_clock::now();
+  Points outline = chained();
+  double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  ASSERT_EQ(outline.size(), 2u * count);
+  for (int k = 0; k < count; ++k) {
+    ASSERT_EQ(outline[2 * k], corner(k)) << k;
+    ASSERT_EQ(outline[2 * k + 1], corner(k + 1)) << k;
+  }
+  // Generous even under the sanitizers; a walk over the list for every piece
+  // would take minutes.
+  EXPECT_LT(seconds, 20.0);
+}
+
+TEST_F(StructureTest, LayerTypesDirectionsAndRules) {
+  addLayer("Top", 1, SignalLayerType, 0);
+  Layer* inner = addLayer("Inner 1", 3, SignalLayerType, 3);
+  inner->width = 8;
+  inner->padToPadClearance = 0;
+  inner->padToLineClearance = 6;
+  inner->lineToLineClearance = 7;
+  inner->viaToPadClearance = 8.5f;
+  inner->viaToLineClearance = 9;
+  inner->viaToViaClearance = 11.811f;
+  addLayer("TopSilk", 6, 0, 1);
+  addLayer("Bottom", 2, SignalLayerType, 2);
+  writeLayers();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (layer Top\n"
+            "   (type signal)\n"
+            "  )\n"
+            "  (layer Inner\x1f" "1\n"
+            "   (type signal)\n"
+            "   (direction off)\n"
+            "   (rule (width 8))\n"
+            "   (rule (clearance 0 (type pin_pin pin_smd smd_smd)))\n"
+            "   (rule (clearance 6 (type pin_wire smd_wire)))\n"
+            "   (rule (clearance 7 (type wire_wire)))\n"
+            "   (rule (clearance 8.5 (type smd_via pin_via)))\n"
+            "   (rule (clearance 9 (type via_wire)))\n"
+            "   (rule (clearance 11.811 (type via_via)))\n"
+            "  )\n"
+            "  (layer Bottom\n"
+            "   (type signal)\n"
+            "   (direction vertical)\n"
+            "  )\n");
+  EXPECT_STREQ(inner->name, "Inner 1");
+}
+
+TEST_F(StructureTest, PlaneLayerWithAreasAndTheOutlinePlane) {
+  addRectangleOutline();
+  Net* gnd = newNet("GND");
+  Net* vcc = newNet("VCC");
+  addLayer("Top", 1, SignalLayerType);
+  Layer* power = addLayer("Power", 3, PlaneLayerType);
+  power->planeNet = gnd;
+  power->width = 20;
+  Shape* vccArea = makeShape(PlanePolygon, 3, 0, {{30, 30}, {40, 30}, {40, 40}});
+  vccArea->net = vcc;
+  pushShape(&design().planeAreas, vccArea);
+  Shape* gndArea = makeShape(PlanePolygon, 3, 0, {{10, 10}, {20, 10}, {20, 20}});
+  gndArea->net = gnd;
+  pushShape(&design().planeAreas, gndArea);
+  // Neither an area without a net nor one on another layer belongs here.
+  pushShape(&design().planeAreas, makeShape(PlanePolygon, 3, 0, {{1, 1}}));
+  Shape* elsewhere = makeShape(PlanePolygon, 1, 0, {{2, 2}});
+  elsewhere->net = vcc;
+  pushShape(&design().planeAreas, elsewhere);
+
+  ASSERT_EQ(writeBoundary(), 0);
+  takeOutputCapture();
+  writeLayers();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (layer Top\n"
+            "   (type signal)\n"
+            "  )\n"
+            "  (layer Power\n"
+            "   (type power)\n"
+            "   (use_net GND GND VCC)\n"
+            "   (rule (width 20))\n"
+            "  )\n"
+            "  (plane GND\n"
+            "    (polygon Power 0\n"
+            "       10 10 20 10 20 20)\n"
+            "  )\n"
+            "  (plane VCC\n"
+            "    (polygon Power 0\n"
+            "       30 30 40 30 40 40)\n"
+            "  )\n"
+            "  (plane GND\n"
+            "    (polygon Power 1\n"
+            "       0 0 0 50 0 50 100 50 100 50 100 0 100 0 0 0)\n"
+            "  )\n");
+  const Shape* outline = design().boardOutline;
+  EXPECT_EQ(outline->type, PlanePolygon);
+  EXPECT_EQ(outline->layer, 3);
+  EXPECT_EQ(outline->net, gnd);
+  EXPECT_EQ(outline->width, 1.0f);
+}
+
+TEST_F(StructureTest, EveryPlaneLayerGetsTheOutlineOnItsOwnName) {
+  addPiece(0, 0, 10, 0);
+  Net* gnd = newNet("GND");
+  Net* vcc = newNet("VCC");
+  Layer* first = addLayer("GndPlane", 3, PlaneLayerType);
+  first->planeNet = gnd;
+  Layer* second = addLayer("VccPlane", 4, PlaneLayerType);
+  second->planeNet = vcc;
+  for (auto [layer, net] : {std::pair<int16_t, Net*>{3, gnd}, {4, vcc}}) {
+    Shape* area = makeShape(PlanePolygon, layer, 0, {{1, 1}});
+    area->net = net;
+    pushShape(&design().planeAreas, area);
+  }
+  ASSERT_EQ(writeBoundary(), 0);
+  takeOutputCapture();
+  writeLayers();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (layer GndPlane\n"
+            "   (type power)\n"
+            "   (use_net GND GND)\n"
+            "  )\n"
+            "  (plane GND\n"
+            "    (polygon GndPlane 0\n"
+            "       1 1)\n"
+            "  )\n"
+            "  (plane GND\n"
+            "    (polygon GndPlane 1\n"
+            "       0 0 10 0)\n"
+            "  )\n"
+            "  (layer VccPlane\n"
+            "   (type power)\n"
+            "   (use_net VCC VCC)\n"
+            "  )\n"
+            "  (plane VCC\n"
+            "    (polygon VccPlane 0\n"
+            "       1 1)\n"
+            "  )\n"
+            "  (plane VCC\n"
+            "    (polygon VccPlane 1\n"
+            "       0 0 10 0)\n"
+            "  )\n");
+}
+
+TEST_F(StructureTest, PlaneLayersWithoutAreasOrWithoutNet) {
+  addPiece(0, 0, 10, 0);
+  Net* gnd = newNet("GND");
+  Net* odd = newNet("Odd net(1)");
+  Layer* bare = addLayer("Bare", 3, PlaneLayerType);
+  bare->planeNet = gnd;
+  addLayer("NoNet", 4, PlaneLayerType);
+  Shape* area = makeShape(PlanePolygon, 4, 0, {{1, 1}});
+  area->net = odd;
+  pushShape(&design().planeAreas, area);
+  ASSERT_EQ(writeBoundary(), 0);
+  takeOutputCapture();
+  writeLayers();
+  // Without its own net a plane layer gets no outline plane.
+  EXPECT_EQ(takeOutputCapture(),
+            "  (layer Bare\n"
+            "   (type power)\n"
+            "   (use_net GND)\n"
+            "  )\n"
+            "  (layer NoNet\n"
+            "   (type power)\n"
+            "   (use_net 'Odd\x1fnet(1)')\n"
+            "  )\n"
+            "  (plane 'Odd\x1fnet(1)'\n"
+            "    (polygon NoNet 0\n"
+            "       1 1)\n"
+            "  )\n");
+  EXPECT_STREQ(odd->name, "Odd net(1)");
+}
+
+TEST_F(StructureTest, KeepoutsOnRoutingLayersOnly) {
+  addLayer("Top", 1, SignalLayerType);
+  addLayer("Power", 3, PlaneLayerType);
+  addLayer("TopSilk", 6, 0);
+  const std::pair<int16_t, float> keepouts[] = {
+      {SignalLayerRef, 1}, {1, 2}, {3, 3}, {6, 4}, {PowerLayerRef, 5}, {77, 6}, {BoardNumber, 7}};
+  for (auto [layer, x] : keepouts) {
+    pushShape(&design().boardKeepouts, makeShape(Polygon, layer, 0, {{x, 0}}));
+  }
+  writeKeepouts();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (keepout\n"
+            "    (polygon Power 0\n"
+            "       3 0)\n"
+            "   )\n"
+            "  (keepout\n"
+            "    (polygon Top 0\n"
+            "       2 0)\n"
+            "   )\n"
+            "  (keepout\n"
+            "    (polygon signal 0\n"
+            "       1 0)\n"
+            "   )\n");
+}
+
+TEST_F(StructureTest, GridAndWidthByUnits) {
+  struct Case {
+    const char* units;
+    float width;
+    const char* expected;
+  } cases[] = {
+      {"in", -1, "  (grid via .0001)\n  (grid wire .0001)\n  (rule (width .01))\n"},
+      {"mil", -1, "  (grid via .1)\n  (grid wire .1)\n  (rule (width 10))\n"},
+      {"Mil", 8, "  (grid via .1)\n  (grid wire .1)\n  (rule (width 8))\n"},
+      {"mm", -1, "  (grid via .01)\n  (grid wire .01)\n  (rule (width .25))\n"},
+      {"MM", 0, "  (grid via .01)\n  (grid wire .01)\n  (rule (width 0))\n"},
+      {"in", 0.008f, "  (grid via .0001)\n  (grid wire .0001)\n  (rule (width 0.008))\n"},
+      {"cm", 8, ""},
+      {nullptr, -1, ""},
+  };
+  for (const Case& c : cases) {
+    startFresh();
+    design().designUnits = c.units != nullptr ? copyString(c.units) : nullptr;
+    design().designWidth = c.width;
+    writeGridAndWidth();
+    EXPECT_EQ(takeOutputCapture(), c.expected) << (c.units ? c.units : "no units");
+  }
+}
+
+PadStyle* addStyle(const char* name, uint16_t flags) {
+  PadStyle* style = newPadStyle(name);
+  addPadStyleFlags(style, flags);
+  return style;
+}
+
+TEST_F(StructureTest, ViaAndSpareLists) {
+  addStyle("V1", viaDef | viaListed | used);
+  addStyle("V2", padDef | used | spare);
+  addStyle("V2", viaDef | viaListed);
+  addStyle("P1", padDef | used | spare);
+  addStyle("Via 3", viaDef | used | spare);
+  addStyle("Unused", viaDef);
+  writeViaList();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (via  QRZVIA_V2 V1\n"
+            "    (spare Via\x1f" "3 P1 V2\n"
+            "    )\n"
+            "  )\n");
+}
+
+TEST_F(StructureTest, LongViaListWraps) {
+  for (int i = 0; i < 12; ++i) addStyle(("VIA_STYLE_" + std::to_string(i)).c_str(), viaDef | viaListed);
+  writeViaList();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (via  VIA_STYLE_11 VIA_STYLE_10 VIA_STYLE_9 VIA_STYLE_8 VIA_STYLE_7\n"
+            "        VIA_STYLE_6 VIA_STYLE_5 VIA_STYLE_4 VIA_STYLE_3 VIA_STYLE_2\n"
+            "        VIA_STYLE_1 VIA_STYLE_0\n"
+            "    (spare\n"
+            "    )\n"
+            "  )\n");
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include "writer/wiring.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/memory.h"
+#include "driver/messages.h"
+#include "reader/design.h"
+#include "reader/layers.h"
+#include "reader/nets.h"
+#include "reader/placed.h"
+#include "reader/shapes.h"
+#include "reader/styles.h"
+#include "reader/test_support.h"
+#include "writer/output.h"
+
+namespace {
+
+using Points = std::vector<std::pair<float, float>>;
+
+Shape* addWire(int16_t type, int16_t layer, float width, const Points& points, Net* net) {
+  Shape* shape = newRecord<Shape>();
+  shape->type = type;
+  shape->layer = layer;
+  shape->width = width;
+  shape->net = net;
+  for (const auto& [x, y] : points) {
+    Point* point = newRecord<Point>();
+    point->x = x;
+    point->y = y;
+    appendPoint(shape, point);
+  }
+  pushShape(&design().boardWires, shape);
+  return shape;
+}
+
+Layer* addLayer(const char* name, int16_t number, int16_t type) {
+  Layer* layer = newLayer(name);
+  layer->number = number;
+  layer->type = type;
+  design().layerIndexStale = true;
+  return layer;
+}
+
+PadStyle* addStyle(const char* name, uint16_t flags) {
+  PadStyle* style = newPadStyle(name);
+  addPadStyleFlags(style, flags);
+  return style;
+}
+
+FreePad* addFreePad(int16_t kind, PadStyle* style, Net* net, float x, float y) {
+  FreePad* pad = newFreePad(&design().freePads);
+  pad->kind = kind;
+  pad->style = style;
+  pad->net = net;
+  pad->location = newRecord<Point>();
+  pad->location->x = x;
+  pad->location->y = y;
+  return pad;
+}
+
+class WiringTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    startFresh();
+    design().designUnits = copyString("mil");
+    addLayer("Top", 1, SignalLayerType);
+    addLayer("Power", 2, PlaneLayerType);
+    addLayer("signal", 5, BoardLayerType);
+    addLayer("TopSilk", 6, 0);
+    addLayer("Bottom", 9, SignalLayerType);
+    gnd = newNet("GND");
+    locked = newNet("LOCKED");
+    locked->rules.noRipup = 1;
+  }
+
+  std::string section() {
+    EXPECT_EQ(writeWiringSection(), 0);
+    return takeOutputCapture();
+  }
+
+  Net* gnd = nullptr;
+  Net* locked = nullptr;
+};
+
+TEST_F(WiringTest, WiresWithNetsAndProtection) {
+  struct Case {
+    const char* what;
+    int net;  // 0 none, 1 GND, 2 a net that must not be ripped up
+    const char* expected;
+  } cases[] = {
+      {"net without rip-up setting", 1,
+       "  (wire\n    (path Top 10\n       0 0 100 0)\n    (net GND) \n  )\n"},
+      {"net that must stay", 2,
+       "  (wire\n    (path Top 10\n       0 0 100 0)\n    (net LOCKED) (type protect)\n  )\n"},
+      {"no net", 0, "  (wire\n    (path Top 10\n       0 0 100 0)(type protect)\n  )\n"},
+  };
+  for (const Case& c : cases) {
+    design().boardWires = nullptr;
+    Net* net = c.net == 1 ? gnd : (c.net == 2 ? locked : nullptr);
+    addWire(Path, 1, 10, {{0, 0}, {100, 0}}, net);
+    EXPECT_EQ(section(), std::string(" (wiring \n") + c.expected + " )\n") << c.what;
+  }
+}
+
+TEST_F(WiringTest, OnlySignalLayersCarryWires) {
+  addWire(Path, 1, 10, {{0, 0}, {1, 0}}, gnd);
+  addWire(Path, 2, 10, {{0, 0}, {2, 0}}, gnd);
+  addWire(Path, 5, 10, {{0, 0}, {3, 0}}, gnd);
+  addWire(Path, 6, 10, {{0, 0}, {4, 0}}, gnd);
+  addWire(Arc, 9, 5, {{10, 0}, {0, 10}, {0, 0}}, gnd);
+  addWire(Polygon, 9, 0, {{1, 1}, {2, 1}, {2, 2}}, nullptr);
+  EXPECT_EQ(section(),
+            " (wiring \n"
+            "  (wire\n"
+            "    (polygon Bottom 0\n"
+            "       1 1 2 1 2 2)(type protect)\n"
+            "  )\n"
+            "  (wire\n"
+            "    (qarc Bottom 5\n"
+            "      10 0 0 10 0 0)\n"
+            "    (net GND) \n"
+            "  )\n"
+            "  (wire\n"
+            "    (path Top 10\n"
+            "       0 0 1 0)\n"
+            "    (net GND) \n"
+            "  )\n"
+            " )\n");
+  EXPECT_EQ(takeLogCapture(), "# Writing wiring section.\n");
+}
+
+TEST_F(WiringTest, WireOnAnUnknownLayerNumberFails) {
+  addWire(Path, 0, 10, {{0, 0}, {1, 0}}, gnd);
+  addWire(Path, 1, 10, {{0, 0}, {2, 0}}, gnd);
+  EXPECT_NE(writeWiringSection(), 0);
+  // What came before the wire stays; the section is not closed.
+  EXPECT_EQ(takeOutputCapture(),
+            " (wiring \n"
+            "  (wire\n"
+            "    (path Top 10\n"
+            "       0 0 2 0)\n"
+            "    (net GND) \n"
+            "  )\n");
+  EXPECT_EQ(takeLogCapture(), "# Writing wiring section.\n");
+}
+
+TEST_F(WiringTest, FreeViasAndPads) {
+  PadStyle* v1 = addStyle("V1", viaDef | used);
+  PadStyle* p1 = addStyle("P1", padDef | used | spare);
+  Net* vcc = newNet("VCC");
+  addFreePad(1, v1, vcc, 50, 60);
+  addFreePad(1, v1, nullptr, 50, 60);
+  addFreePad(1, v1, locked, 1.5f, -2);
+  addFreePad(2, p1, nullptr, 0, 0);
+  addFreePad(2, p1, gnd, 10, 20);
+  addFreePad(2, p1, locked, 30, 40);
+  EXPECT_EQ(section(),
+            " (wiring \n"
+            "  (via P1 30 40\n"
+            "    (via_number 1) (net LOCKED) (type protect)\n"
+            "  )\n"
+            "  (via P1 10 20\n"
+            "    (via_number 1) (net GND) (type protect)\n"
+            "  )\n"
+            "  (via P1 0 0\n"
+            "    (via_number 1) (net ProtectedFreePad) (type protect)\n"
+            "  )\n"
+            "  (via V1 1.5 -2\n"
+            "    (net LOCKED) (type protect)\n"
+            "  )\n"
+            "  (via V1 50 60\n"
+            "    \n"
+            "  )\n"
+            "  (via V1 50 60\n"
+            "    (net VCC) \n"
+            "  )\n"
+            " )\n");
+}
+
+TEST_F(WiringTest, PadstackNamesAndQuotedNames) {
+  addStyle("V1", padDef | used);
+  PadStyle* shared = addStyle("V1", viaDef | used);
+  PadStyle* blank = addStyle("Via 2", viaDef | used);
+  Net* odd = newNet("Odd (net)");
+  addFreePad(1, blank, odd, 1, 2);
+  addFreePad(1, shared, nullptr, 3, 4);
+  addWire(Path, 1, 10, {{0, 0}, {1, 0}}, odd);
+  EXPECT_EQ(section(),
+            " (wiring \n"
+            "  (wire\n"
+            "    (path Top 10\n"
+            "       0 0 1 0)\n"
+            "    (net 'Odd\x1f(net)') \n"
+            "  )\n"
+            "  (via QRZVIA_V1 3 4\n"
+            "    \n"
+            "  )\n"
+            "  (via Via\x1f" "2 1 2\n"
+            "    (net 'Odd\x1f(net)') \n"
+            "  )\n"
+            " )\n");
+  EXPECT_STREQ(odd->name, "Odd (net)");
+  EXPECT_STREQ(blank->name, "Via 2");
+}
+
+TEST_F(WiringTest, FreePadWithoutPlaceOrStyleIsLeftOut) {
+  PadStyle* v1 = addStyle("V1", viaDef | used);
+  addFreePad(1, v1, gnd, 1, 1)->location = nullptr;
+  addFreePad(2, nullptr, gnd, 2, 2);
+  EXPECT_EQ(section(), " (wiring \n )\n");
+}
+
+}  // namespace
