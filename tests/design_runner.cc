@@ -128,8 +128,8 @@ std::string describeDifference(const std::string& expected, const std::string& a
   while (first < want.size() && first < got.size() && want[first] == got[first]) ++first;
   size_t from = first >= 3 ? first - 3 : 0;
   std::ostringstream out;
-  out << "first difference at line " << first + 1 << " (expected " << want.size()
-      << " lines, got " << got.size() << ")\n";
+  out << "first difference at line " << first + 1 << " (expected " << want.size() << " lines, got "
+      << got.size() << ")\n";
   for (size_t i = from; i < std::max(want.size(), got.size()) && i < first + 6; ++i) {
     bool same = i < want.size() && i < got.size() && want[i] == got[i];
     if (same) {
@@ -229,8 +229,9 @@ class Design : public testing::TestWithParam<std::string> {};
 void expectSameFile(const std::string& what, const std::optional<std::string>& expected,
                     const std::optional<std::string>& actual) {
   if (!expected) {
-    EXPECT_FALSE(actual.has_value()) << what << " was written but no expectation exists; it holds:\n"
-                                     << visible(*actual);
+    EXPECT_FALSE(actual.has_value())
+        << what << " was written but no expectation exists; it holds:\n"
+        << visible(*actual);
     return;
   }
   if (!actual) {
@@ -249,8 +250,8 @@ TEST_P(Design, MatchesExpectedFiles) {
   ASSERT_TRUE(input.has_value()) << "cannot read " << source << ".pcb";
 
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/orvex-design-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvex-design-XXXXXX";
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   const std::string work = pattern;
   const std::string runDir = work + "/run";

@@ -44,7 +44,9 @@ void setExtension(std::string& path, const char* extension);
 void stripQuotes(std::string& text);
 
 // Letter case is folded for A-Z only; bytes above 0x7F are never folded.
-inline char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char foldCase(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
 // The key under which case-insensitive indexes file a name.

@@ -25,7 +25,8 @@ struct MessageCase {
 
 TEST_F(Catalogue, EachCodePrintsItsTextWithTheListedValues) {
   const MessageCase cases[] = {
-      {1, "ignored", nullptr, 4096, 7, "# ERROR: memory shortage - could not allocate 4096 bytes.\n"},
+      {1, "ignored", nullptr, 4096, 7,
+       "# ERROR: memory shortage - could not allocate 4096 bytes.\n"},
       {8, nullptr, nullptr, 0, 0, "#\n# ERROR in pattern of ARC.\n#\n"},
       {9, "Foo", nullptr, 0, 0, "#\n# WARNING: attr Foo unknown - ignored.\n#\n"},
       {10, "library", nullptr, 0, 0, "# Reading library section.\n"},
@@ -34,7 +35,8 @@ TEST_F(Catalogue, EachCodePrintsItsTextWithTheListedValues) {
       {13, "a b.pcb", nullptr, 0, 0, "# ERROR: cannot open file a b.pcb for read access.\n"},
       {14, "cpu.pcb", "(", 12, 3, "# ERROR: file cpu.pcb line 12, token 3 = (.\n"},
       {15, "(net \"GND\"", nullptr, 0, 0, "# Line content: (net \"GND\"\n"},
-      {17, "CLK", "V9", 0, 0, "# ERROR: net CLK's VIASTYLE attribute references unknown style: V9.\n"},
+      {17, "CLK", "V9", 0, 0,
+       "# ERROR: net CLK's VIASTYLE attribute references unknown style: V9.\n"},
       {18, nullptr, nullptr, 0, 0,
        "# ERROR: No board outline.  Make sure the board layer is enabled and the outline is "
        "contiguous.\n"},

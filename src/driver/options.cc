@@ -61,7 +61,8 @@ bool askInputName(std::string* reply) {
 bool logIsOpen(const RunNames& names) { return names.hasLog && !names.logName.empty(); }
 
 void refuseLogOnInput(const RunNames& names) {
-  consolePrintf("# ERROR: log file %s is the same file as the input file.\n", names.logName.c_str());
+  consolePrintf("# ERROR: log file %s is the same file as the input file.\n",
+                names.logName.c_str());
 }
 
 int runSequence(int argc, const char* const* argv) {

@@ -77,8 +77,10 @@ TEST_F(CommandLine, GrammarAndMessages) {
       {{"in.pcb", "-o", "out.dsn"}, 0, banner, true, "in.pcb", true, "out.dsn", false, ""},
       {{"\"my board.pcb\"", "-o", "\"out file.dsn\""},
        0, banner, true, "my board.pcb", true, "out file.dsn", false, ""},
-      {{"-o", "out.dsn", "-log", "run.log"}, 0, banner, false, "", true, "out.dsn", true, "run.log"},
-      {{"in.pcb", "-log", "\"quoted.log\""}, 0, banner, true, "in.pcb", false, "", true, "quoted.log"},
+      {{"-o", "out.dsn", "-log", "run.log"},
+       0, banner, false, "", true, "out.dsn", true, "run.log"},
+      {{"in.pcb", "-log", "\"quoted.log\""},
+       0, banner, true, "in.pcb", false, "", true, "quoted.log"},
       // An empty log name opens no file; the log stays on standard output.
       {{"in.pcb", "-log", ""}, 0, banner, true, "in.pcb", false, "", true, ""},
       // A log that cannot be opened is dropped without a word.
@@ -100,16 +102,18 @@ TEST_F(CommandLine, GrammarAndMessages) {
       // Pass one takes x.log as the log; pass two takes -log as the output
       // name and then stumbles over x.log.
       {{"in.pcb", "-o", "-log", "x.log"},
-       1, banner + "# ERROR: unrecognized option x.log.\n", true, "in.pcb", true, "-log", true,
-       "x.log"},
+       1, banner + "# ERROR: unrecognized option x.log.\n", true, "in.pcb", true, "-log",
+       true, "x.log"},
       // Log errors come before the banner: the log is not open yet.
       {{"in.pcb", "-log"},
-       1, "# ERROR: log file name must follow -log option.\n", true, "in.pcb", false, "", false, ""},
+       1, "# ERROR: log file name must follow -log option.\n", true, "in.pcb", false, "",
+       false, ""},
       {{"in.pcb", "-log", "a.log", "-log", "b.log"},
        1, "# ERROR: -log option specified more than once.\n", true, "in.pcb", false, "", true,
        "a.log"},
       {{"in.pcb", "-x", "-log"},
-       1, "# ERROR: log file name must follow -log option.\n", true, "in.pcb", false, "", false, ""},
+       1, "# ERROR: log file name must follow -log option.\n", true, "in.pcb", false, "",
+       false, ""},
       {{"in.pcb", "-log", "in.pcb"},
        1, "# ERROR: log file in.pcb is the same file as the input file.\n", true, "in.pcb", false,
        "", true, "in.pcb"},
@@ -164,7 +168,8 @@ struct SameNameCase {
 TEST_F(CommandLine, InputAndOutputNamingOneFileAreRefused) {
   { std::ofstream("cpu.pcb") << "ORVEX_ASCII\n"; }
   ASSERT_EQ(symlink("cpu.pcb", "link.pcb"), 0);
-  const std::string refusal = std::string(Banner) + "#\n# ERROR: Input and output files have same names.\n";
+  const std::string refusal =
+      std::string(Banner) + "#\n# ERROR: Input and output files have same names.\n";
   const SameNameCase cases[] = {
       {{"cpu.pcb", "-o", "cpu.pcb"}, refusal},
       {{"cpu.pcb", "-o", "./cpu.pcb"}, refusal},

@@ -100,7 +100,8 @@ const PinIndex& pinIndexOf(const CompDef* compDef) {
   PinIndex& index = indexes[compDef];
   for (const PadPin* pin = compDef->pins; pin != nullptr; pin = pin->next) {
     index.byPadNum.try_emplace(pin->padNum, pin);
-    if (pin->pinName != nullptr) index.padNumByPin.try_emplace(foldedKey(pin->pinName), pin->padNum);
+    if (pin->pinName != nullptr)
+      index.padNumByPin.try_emplace(foldedKey(pin->pinName), pin->padNum);
   }
   return index;
 }

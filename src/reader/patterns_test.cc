@@ -109,14 +109,32 @@ TEST(ReadPatternDef, MultiLayerKeepoutIsAPolygonOnEverySignalLayer) {
   EXPECT_EQ(newest->next->lastPoint->y, 10);
 }
 
+TEST(ReadPatternDef, ViasMarkTheirStylesAndLayerContentsFillTheGraphics) {
+  startWithStyles(
+      "V (multiLayer (via (padStyleRef P1) (pt 5 5)) (pad (padNum 1) (padStyleRef P1) (pt 0 0)))"
+      " (layerContents (layerNumRef 10) (line (pt 0 0) (pt 10 0) (width 5))"
+      " (attr \"PackageOutlineLayer\" \"Top Silk\"))) next");
+  ASSERT_EQ(readPatternDef(), 0);
+  EXPECT_EQ(nextWord(), "next");
+  // A pad style named by a via is not a listed via style: it becomes a spare.
+  EXPECT_EQ(findPadStyle("P1", padDef)->flags, padDef | used | spare);
+  EXPECT_EQ(design().freePads, nullptr);  // the pattern's vias are not kept
+  const PatternDef* pattern = design().patternDefs;
+  EXPECT_EQ(padNumbersOf(pattern), (std::vector<int16_t>{1}));
+  ASSERT_NE(pattern->graphics, nullptr);
+  EXPECT_EQ(pattern->graphics->type, Path);
+  EXPECT_EQ(pattern->graphics->layer, 10);
+  EXPECT_STREQ(pattern->outlineLayer, "Top Silk");
+}
+
 TEST(ReadPatternPad, IsFlippedTrueInAnyCaseMarksTheStyle) {
   struct Case {
     const char* value;
     int32_t flipped;
   } cases[] = {{"True", 1}, {"true", 1}, {"TRUE", 1}, {"False", 0}, {"yes", 0}, {"1", 0}};
   for (const Case& c : cases) {
-    std::string text = std::string("(isFlipped ") + c.value + ") (padNum 4) (padStyleRef P1) " +
-                       "(pt 1 2)) next";
+    std::string text =
+        std::string("(isFlipped ") + c.value + ") (padNum 4) (padStyleRef P1) " + "(pt 1 2)) next";
     startWithStyles(text.c_str());
     PatternDef* pattern = newPatternDef("X");
     ASSERT_EQ(readPatternPad(pattern), 0) << c.value;
@@ -181,8 +199,9 @@ TEST(ReadPatternDef, FailsOnMalformedItems) {
 }
 
 TEST(FindPatternDef, LaterDefinitionIsFoundFirstIgnoringCase) {
-  startWithStyles("SO8 (multiLayer (pad (padNum 1) (padStyleRef P1) (pt 0 0)))) "
-                  "so8 (multiLayer)) next");
+  startWithStyles(
+      "SO8 (multiLayer (pad (padNum 1) (padStyleRef P1) (pt 0 0)))) "
+      "so8 (multiLayer)) next");
   ASSERT_EQ(readPatternDef(), 0);
   const PatternDef* older = design().patternDefs;
   ASSERT_EQ(readPatternDef(), 0);
@@ -264,8 +283,9 @@ TEST(ReadPadPinMap, PairsEachPadNumberWithTheNameThatFollowsIt) {
 }
 
 TEST(FindPinName, NewestPinOfTheNumberDecidesEvenWithoutAName) {
-  startReading("(padNum 1) (compPinRef A) (padNum 2) (compPinRef B) (padNum 1) (compPinRef C)"
-               " (padNum 2))");
+  startReading(
+      "(padNum 1) (compPinRef A) (padNum 2) (compPinRef B) (padNum 1) (compPinRef C)"
+      " (padNum 2))");
   CompDef* compDef = newCompDef("C");
   ASSERT_EQ(readPadPinMap(compDef), 0);
   EXPECT_STREQ(findPinName(compDef, 1), "C");
@@ -308,8 +328,9 @@ TEST(ReadCompDef, PadPinMapOutsideAttachedPatternIsSkipped) {
 }
 
 TEST(FindCompDef, LaterDefinitionIsFoundFirstIgnoringCase) {
-  startReading("RES (attachedPattern (padPinMap (padNum 1) (compPinRef A)))) "
-               "Res (attachedPattern (padPinMap (padNum 1) (compPinRef B))))");
+  startReading(
+      "RES (attachedPattern (padPinMap (padNum 1) (compPinRef A)))) "
+      "Res (attachedPattern (padPinMap (padNum 1) (compPinRef B))))");
   ASSERT_EQ(readCompDef(), 0);
   const CompDef* older = design().compDefs;
   ASSERT_EQ(readCompDef(), 0);

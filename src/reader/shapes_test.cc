@@ -22,7 +22,8 @@ std::string nextWord() {
 
 std::vector<std::pair<float, float>> pointsOf(const Shape* shape) {
   std::vector<std::pair<float, float>> points;
-  for (const Point* p = shape->firstPoint; p != nullptr; p = p->next) points.emplace_back(p->x, p->y);
+  for (const Point* p = shape->firstPoint; p != nullptr; p = p->next)
+    points.emplace_back(p->x, p->y);
   return points;
 }
 
@@ -82,7 +83,7 @@ TEST(ReadPolygon, FailsOnMalformedBodies) {
       "(pt 1 2)",                       // the body is never closed
       "(pt 1 2) end )",                 // a word where ")" belongs
       "(netNameRef GND extra))",
-      "(other (nested)",                // the skipped group runs off the end
+      "(other (nested)",  // the skipped group runs off the end
       "(",
   };
   for (const char* body : bodies) {

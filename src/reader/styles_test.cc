@@ -25,7 +25,8 @@ using Points = std::vector<std::pair<float, float>>;
 
 Points pointsOf(const Shape* shape) {
   Points points;
-  for (const Point* p = shape->firstPoint; p != nullptr; p = p->next) points.emplace_back(p->x, p->y);
+  for (const Point* p = shape->firstPoint; p != nullptr; p = p->next)
+    points.emplace_back(p->x, p->y);
   return points;
 }
 
@@ -213,8 +214,9 @@ TEST(ReadPadStyleDef, PadStyleWithShapesNewestFirstAndDefaultHoleOffset) {
 }
 
 TEST(ReadPadStyleDef, ViaStyleIsUsedAndListedFromTheStart) {
-  startReading("V1 (holeOffset 5 0) (viaShape (layerNumRef 1) (viaShapeType Ellipse) "
-               "(outsideDiam 50) (insideDiam 30))) next");
+  startReading(
+      "V1 (holeOffset 5 0) (viaShape (layerNumRef 1) (viaShapeType Ellipse) "
+      "(outsideDiam 50) (insideDiam 30))) next");
   ASSERT_EQ(readPadStyleDef(1), 0);
   EXPECT_EQ(nextWord(), "next");
   PadStyle* style = design().padStyles;

@@ -80,6 +80,42 @@ bool appendToLine(TokenReader& r, char c) {
   return held;
 }
 
+// Appends the bytes up to the next backslash, line feed or carriage return
+// (or the end of what is buffered) in one step; those bytes need no look of
+// their own. False when the line cannot grow.
+bool appendPlainRun(TokenReader& r) {
+  CharSource& s = r.source;
+  const char* begin = nullptr;
+  const char* end = nullptr;
+  if (s.file != nullptr) {
+    begin = s.fileBuffer.data() + s.filePos;
+    end = s.fileBuffer.data() + s.fileLen;
+  } else if (s.hasText && s.textPos < s.text.size()) {
+    begin = s.text.data() + s.textPos;
+    end = s.text.data() + s.text.size();
+  }
+  if (begin == end) return true;
+  const char* stop = begin;
+  while (stop != end && *stop != '\\' && *stop != '\n' && *stop != '\r') ++stop;
+  size_t count = static_cast<size_t>(stop - begin);
+  // Near the longest line the bytes go one at a time, so that the limit is met exactly.
+  if (count == 0 || r.line.size() + count >= MaxLineLength) return true;
+  try {
+    r.line.append(begin, count);
+  } catch (const std::bad_alloc&) {
+    logMessage(1, nullptr, nullptr, static_cast<long>(r.line.size() + count));
+    r.outOfMemory = true;
+    r.tokenCount = 0;
+    return false;
+  }
+  if (s.file != nullptr) {
+    s.filePos += count;
+  } else {
+    s.textPos += count;
+  }
+  return true;
+}
+
 void installDefaults(const char* separators) {
   setReaderSettings(0, 0, 0, '\'', '#', separators, nullptr);
 }
@@ -277,6 +313,7 @@ int readNextLine() {
   r.line.clear();
   r.hasLine = true;
   for (;;) {
+    if (!appendPlainRun(r)) break;
     int c = readChar();
     if (c == '\\') {
       int after = readChar();

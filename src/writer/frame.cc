@@ -30,9 +30,8 @@ int writeDesignFile(const char* inputName, const char* outputName) {
   logPrintf("#\n# Writing design file %s.\n", outputName);
   outPrintf("(PCB %s\n", inputName);
 
-  int (*const sections[])() = {writeParserSection,    writeResolutionSection,
-                               writeStructureSection, writePlacementSection,
-                               writeLibrarySection,   writeNetworkSection,
+  int (*const sections[])() = {writeParserSection,    writeResolutionSection, writeStructureSection,
+                               writePlacementSection, writeLibrarySection,    writeNetworkSection,
                                writeWiringSection};
   for (int (*section)() : sections) {
     if (section() != 0) {
@@ -113,8 +112,11 @@ void writeListItem(std::string_view item) {
 std::string substituteNameChars(std::string_view name) {
   std::string text(name);
   for (char& c : text) {
-    if (c == ' ') c = '\x1f';
-    else if (c == '\'') c = '\x1e';
+    if (c == ' ') {
+      c = '\x1f';
+    } else if (c == '\'') {
+      c = '\x1e';
+    }
   }
   return text;
 }
