@@ -1,19 +1,21 @@
 // Writes a large ORVEX ASCII board for timing the translator: a grid of
 // eight-pad parts, two-pin nets between neighbours, a plane, routed wires
-// on the signal layers and one via per wire.
+// on the signal layers, one via per wire, and a board outline cut into
+// OUTLINE pieces given in scrambled order and direction (default 4).
 //
-//   generate_board PARTS WIRES > board.pcb
+//   generate_board PARTS WIRES [OUTLINE] > board.pcb
 #include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: generate_board PARTS WIRES\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: generate_board PARTS WIRES [OUTLINE]\n");
     return 2;
   }
   long parts = std::atol(argv[1]);
   long wires = std::atol(argv[2]);
-  if (parts < 2 || wires < 1) return 2;
+  long outline = argc == 4 ? std::atol(argv[3]) : 4;
+  if (parts < 2 || wires < 1 || outline < 4) return 2;
   long columns = 1;
   while (columns * columns < parts) ++columns;
   const double pitch = 400.0;
@@ -74,10 +76,34 @@ int main(int argc, char** argv) {
                 i % nets + 1);
   }
   std::printf("  )\n  (layerContents (layerNumRef 4)\n");
-  std::printf("    (line (pt 0 0) (pt %g 0) (width 10))\n", size);
-  std::printf("    (line (pt %g 0) (pt %g %g) (width 10))\n", size, size, size);
-  std::printf("    (line (pt %g %g) (pt 0 %g) (width 10))\n", size, size, size);
-  std::printf("    (line (pt 0 %g) (pt 0 0) (width 10))\n  )\n", size);
+  // The perimeter walked counter-clockwise, cut into equal pieces; a stride
+  // coprime to the count scrambles their order.
+  auto perimeterPoint = [&](long k, double* x, double* y) {
+    double along = 4.0 * size * static_cast<double>(k) / static_cast<double>(outline);
+    if (along < size) {
+      *x = along, *y = 0;
+    } else if (along < 2 * size) {
+      *x = size, *y = along - size;
+    } else if (along < 3 * size) {
+      *x = 3 * size - along, *y = size;
+    } else {
+      *x = 0, *y = 4 * size - along;
+    }
+  };
+  long stride = 7919;
+  while (outline % stride == 0) ++stride;
+  for (long i = 0; i < outline; ++i) {
+    long k = (i * stride) % outline;
+    double x1, y1, x2, y2;
+    perimeterPoint(k, &x1, &y1);
+    perimeterPoint((k + 1) % outline, &x2, &y2);
+    if (i % 3 == 0) {
+      std::printf("    (line (pt %.3f %.3f) (pt %.3f %.3f) (width 10))\n", x2, y2, x1, y1);
+    } else {
+      std::printf("    (line (pt %.3f %.3f) (pt %.3f %.3f) (width 10))\n", x1, y1, x2, y2);
+    }
+  }
+  std::printf("  )\n");
   std::printf("  (layerContents (layerNumRef 3)\n    (planeObj (pcbPoly (pt 0 0) (pt %g 0) (pt %g %g)) (netNameRef \"GND\"))\n  )\n",
               size, size, size);
   for (int layer = 1; layer <= 2; ++layer) {

@@ -65,6 +65,14 @@ void refuseLogOnInput(const RunNames& names) {
                 names.logName.c_str());
 }
 
+// The design file would overwrite the log; the banner is already in it.
+bool logIsOnOutput(const RunNames& names) {
+  if (!logIsOpen(names) || !sameFile(names.logName, names.outputName)) return false;
+  consolePrintf("# ERROR: log file %s is the same file as the output file.\n",
+                names.logName.c_str());
+  return true;
+}
+
 int runSequence(int argc, const char* const* argv) {
   uint32_t startMemory = availableMemory();
   setLogFile(nullptr);
@@ -76,8 +84,10 @@ int runSequence(int argc, const char* const* argv) {
 
   RunNames names;
   if (parseOptions(argc, argv, &names) != 0) return 1;
-
   if (!names.hasInput) {
+    // An output name from the command line is known already: a log on it is
+    // refused before the console is asked for anything.
+    if (names.hasOutput && logIsOnOutput(names)) return 1;
     std::string reply;
     if (!askInputName(&reply)) {
       logWrite("# ERROR: no input file name given.\n");
@@ -105,12 +115,7 @@ int runSequence(int argc, const char* const* argv) {
     logWrite("#\n# ERROR: Input and output files have same names.\n");
     return 1;
   }
-  // The design file would overwrite the log; the banner is already in it.
-  if (logIsOpen(names) && sameFile(names.logName, names.outputName)) {
-    consolePrintf("# ERROR: log file %s is the same file as the output file.\n",
-                  names.logName.c_str());
-    return 1;
-  }
+  if (logIsOnOutput(names)) return 1;
 
   logPrintf("#\n# ORVEX ASCII file %s \n", names.inputName.c_str());
   logWrite("# will be translated to KORVANTH Design File format.\n");

@@ -211,4 +211,14 @@ TEST_F(CommandLine, LogNamingTheOutputIsRefusedOnceTheOutputIsKnown) {
   }
 }
 
+TEST_F(CommandLine, LogNamingTheOutputGivenWithDashOIsRefusedBeforeTheInputIsAskedFor) {
+  // The output name is known from the command line, so the console is never
+  // asked: nothing may be read, and no prompt may land in the file.
+  ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);
+  EXPECT_EQ(run({"-o", "out.dsn", "-log", "out.dsn"}), 1);
+  closeLog();
+  EXPECT_EQ(takeLogCapture(),
+            std::string(Banner) + "# ERROR: log file out.dsn is the same file as the output file.\n");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "driver/memory.h"
 #include "driver/messages.h"
+#include "driver/numbers.h"
 #include "reader/design.h"
 #include "reader/layers.h"
 #include "reader/nets.h"
@@ -16,14 +17,6 @@
 #include "tokens/cursor.h"
 
 namespace {
-
-// Narrows a double to the stored float; beyond the float range it becomes an
-// infinity of its sign rather than an out-of-range conversion.
-float toFloat(double value) {
-  if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
-  if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
-}
 
 int readToken() { return nextToken(&tokenCode, tokenText, 0); }
 
@@ -130,15 +123,42 @@ void anchorOffsets(int code, float width, float height, float* dx, float* dy) {
   float halfW = width / 2;
   float halfH = height / 2;
   switch (code) {
-    case 1: *dx = halfW; *dy = 0; break;
-    case 2: *dx = width; *dy = 0; break;
-    case 4: *dx = 0; *dy = halfH; break;
-    case 5: *dx = halfW; *dy = halfH; break;
-    case 6: *dx = width; *dy = halfH; break;
-    case 8: *dx = 0; *dy = height; break;
-    case 9: *dx = halfW; *dy = height; break;
-    case 10: *dx = width; *dy = height; break;
-    default: *dx = 0; *dy = 0; break;
+    case 1:
+      *dx = halfW;
+      *dy = 0;
+      break;
+    case 2:
+      *dx = width;
+      *dy = 0;
+      break;
+    case 4:
+      *dx = 0;
+      *dy = halfH;
+      break;
+    case 5:
+      *dx = halfW;
+      *dy = halfH;
+      break;
+    case 6:
+      *dx = width;
+      *dy = halfH;
+      break;
+    case 8:
+      *dx = 0;
+      *dy = height;
+      break;
+    case 9:
+      *dx = halfW;
+      *dy = height;
+      break;
+    case 10:
+      *dx = width;
+      *dy = height;
+      break;
+    default:
+      *dx = 0;
+      *dy = 0;
+      break;
   }
 }
 
@@ -148,8 +168,8 @@ int justifyCode(const char* text, int current) {
     int code;
   };
   static constexpr Justify Codes[] = {
-      {"Left", 4},        {"Right", 6},       {"Center", 5},      {"LowerRight", 2},
-      {"LowerCenter", 1}, {"UpperLeft", 8},   {"UpperCenter", 9}, {"UpperRight", 10},
+      {"Left", 4},        {"Right", 6},     {"Center", 5},      {"LowerRight", 2},
+      {"LowerCenter", 1}, {"UpperLeft", 8}, {"UpperCenter", 9}, {"UpperRight", 10},
   };
   for (const Justify& j : Codes) {
     if (equalsIgnoreCase(text, j.name)) return j.code;
@@ -159,8 +179,8 @@ int justifyCode(const char* text, int current) {
 
 // The keepout box of a text: the extent placed by justification around the
 // anchor, turned by the rotation and mirrored when flipped.
-Shape* textBox(int16_t layer, const Point* anchor, const Point* extent, int justify,
-               float rotation, bool flipped) {
+Shape* textBox(int16_t layer, const Point* anchor, const Point* extent, int justify, float rotation,
+               bool flipped) {
   float w = extent->x;
   float h = extent->y;
   float dx = 0;

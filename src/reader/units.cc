@@ -8,6 +8,7 @@
 
 #include "driver/memory.h"
 #include "driver/messages.h"
+#include "driver/numbers.h"
 #include "reader/design.h"
 
 char tokenText[TokenTextSize];
@@ -24,14 +25,6 @@ UnitIndex unitIndex(const char* unit) {
   if (equalsIgnoreCase(unit, "mm")) return Millimetre;
   if (equalsIgnoreCase(unit, "in")) return Inch;
   return NoUnit;
-}
-
-// Narrows a double to the stored float; values beyond the float range become
-// infinities of their sign instead of an out-of-range conversion.
-float toFloat(double value) {
-  if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
-  if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

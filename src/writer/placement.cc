@@ -11,6 +11,7 @@
 
 #include "driver/memory.h"
 #include "driver/messages.h"
+#include "driver/numbers.h"
 #include "reader/design.h"
 #include "reader/netlist.h"
 #include "reader/placed.h"
@@ -52,16 +53,6 @@ std::vector<std::string_view> splitAtBlanks(std::string_view text) {
 double leadingNumber(std::string_view word) {
   std::string text(word);
   return std::strtod(text.c_str(), nullptr);
-}
-
-// Narrows to a 32-bit float as the hardware would, without leaving the
-// float range undefined: magnitudes past the largest float become infinite.
-float toFloat(double value) {
-  static const double overflow = static_cast<double>(FLT_MAX) + std::ldexp(1.0, 103);
-  if (std::isnan(value)) return NAN;
-  if (value >= overflow) return INFINITY;
-  if (value <= -overflow) return -INFINITY;
-  return static_cast<float>(value);
 }
 
 // The leading sign and digits of a word as an integer angle (0 without
@@ -298,8 +289,10 @@ std::optional<std::string> ruleValueText(const char* value) {
   if (!(number > 0.0f)) return std::nullopt;
   const char* units = design().designUnits;
   int decimals = 4;
-  if (units != nullptr && equalsIgnoreCase(units, "mil")) decimals = 1;
-  else if (units != nullptr && equalsIgnoreCase(units, "mm")) decimals = 2;
+  if (units != nullptr && equalsIgnoreCase(units, "mil"))
+    decimals = 1;
+  else if (units != nullptr && equalsIgnoreCase(units, "mm"))
+    decimals = 2;
   // A unit word after the number converts it; without known design units
   // there is nothing to convert into, so the number stays as written.
   if (words.size() > 1 && units != nullptr && !equalsIgnoreCase(words[1], units)) {

@@ -10,6 +10,7 @@
 
 #include "driver/memory.h"
 #include "driver/messages.h"
+#include "driver/numbers.h"
 #include "reader/design.h"
 #include "reader/layers.h"
 #include "reader/nets.h"
@@ -29,20 +30,14 @@ bool unitsAre(const char* units) {
   return current != nullptr && equalsIgnoreCase(current, units);
 }
 
-// Narrows to the stored float; beyond the float range the value becomes an
-// infinity of its sign.
-float toFloat(double value) {
-  if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
-  if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
-}
-
 // Finds the piece the board outline continues with: the first unchained
 // outline piece in list order whose first or last point meets the current
-// end. The end points sit in uniform grids whose cells are at least twice the
-// tolerance wide, so every point that can meet the end lies in the end's cell
-// or a neighbouring one; pointsCoincide then decides exactly. Each grid is
-// built the first time a tolerance of its size is asked for.
+// end. The end points sit in uniform grids whose cells are wider than the
+// tolerance (twice as wide when it is a power of two), with room to spare for
+// the rounding of the difference, so every point that can meet the end lies
+// in the end's cell or a neighbouring one; pointsCoincide then decides
+// exactly. Each grid is built the first time a tolerance of its size is asked
+// for.
 class OutlineIndex {
  public:
   explicit OutlineIndex(Shape* pieces) {
@@ -65,16 +60,18 @@ class OutlineIndex {
       // Every end meets this one: the first piece left is the next.
       scan(everyPiece_, end, width, &best);
     } else {
-      int shift = std::ilogb(static_cast<double>(tolerance)) + 2;
+      int shift = std::ilogb(static_cast<double>(tolerance)) + 1;
       Grid& grid = gridFor(shift, xWild ? YOnly : (yWild ? XOnly : Both));
       std::vector<int64_t> xKeys = xWild ? std::vector<int64_t>{0} : keysAround(end->x, shift);
       std::vector<int64_t> yKeys = yWild ? std::vector<int64_t>{0} : keysAround(end->y, shift);
+      std::vector<Bucket*> cells;
       for (int64_t x : xKeys) {
         for (int64_t y : yKeys) {
           auto found = grid.find(CellKey{x, y});
-          if (found != grid.end()) scan(found->second, end, width, &best);
+          if (found != grid.end()) cells.push_back(&found->second);
         }
       }
+      scanInOrder(cells, end, width, &best);
     }
     return best < pieces_.size() ? pieces_[best] : nullptr;
   }
@@ -172,6 +169,35 @@ class OutlineIndex {
         *best = index;
         return;
       }
+    }
+  }
+
+  // Walks the alive entries of several cells together in list order, so the
+  // search stops at the first piece that meets the end and never looks at a
+  // piece that stands later in the list.
+  void scanInOrder(const std::vector<Bucket*>& cells, const Point* end, float width,
+                   uint32_t* best) const {
+    std::vector<uint32_t> cursor(cells.size());
+    for (size_t c = 0; c < cells.size(); ++c) cursor[c] = aliveFrom(*cells[c], 0);
+    for (;;) {
+      size_t pick = cells.size();
+      uint32_t lowest = *best;
+      for (size_t c = 0; c < cells.size(); ++c) {
+        if (cursor[c] >= cells[c]->pieces.size()) continue;
+        uint32_t index = cells[c]->pieces[cursor[c]];
+        if (index < lowest) {
+          lowest = index;
+          pick = c;
+        }
+      }
+      if (pick == cells.size()) return;
+      const Shape* piece = pieces_[lowest];
+      if (pointsCoincide(piece->firstPoint, end, width) ||
+          pointsCoincide(piece->lastPoint, end, width)) {
+        *best = lowest;
+        return;
+      }
+      cursor[pick] = aliveFrom(*cells[pick], cursor[pick] + 1);
     }
   }
 
@@ -372,13 +398,12 @@ void writeLayers() {
 }
 
 void writeKeepouts() {
-  for (const Shape* keepout = design().boardKeepouts; keepout != nullptr;
-       keepout = keepout->next) {
+  for (const Shape* keepout = design().boardKeepouts; keepout != nullptr; keepout = keepout->next) {
     bool routing = keepout->layer == SignalLayerRef;
     if (!routing) {
       const Layer* layer = findLayerByNumber(keepout->layer);
-      routing = layer != nullptr &&
-                (layer->type == SignalLayerType || layer->type == PlaneLayerType);
+      routing =
+          layer != nullptr && (layer->type == SignalLayerType || layer->type == PlaneLayerType);
     }
     if (!routing) continue;
     outWrite("  (keepout\n");

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -208,6 +207,23 @@ TEST_F(StructureTest, FarPieceWidensOnlyTheRectangle) {
             "  )\n");
 }
 
+TEST_F(StructureTest, RectangleCornersRoundToNearestFloatAtTheRangeEnd) {
+  // A vertical board edge at the lowest float: the margin of 1e25 from the
+  // height is far below half a float step there, so the corners round back
+  // to the lowest float instead of running off to an infinity.
+  const float lowest = -std::numeric_limits<float>::max();
+  addPiece(lowest, 0, lowest, 2e26f);
+  ASSERT_EQ(writeBoundary(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            "  (boundary\n"
+            "   (rect pcb -3.40282e+38 -1e+25 -3.40282e+38 2.1e+26)\n"
+            "  )\n"
+            "  (boundary\n"
+            "    (path signal 0\n"
+            "       -3.40282e+38 0 -3.40282e+38 2e+26)\n"
+            "  )\n");
+}
+
 // Pieces are given in list order, head first.
 struct ChainCase {
   const char* what;
@@ -359,7 +375,7 @@ TEST_F(StructureTest, IndexedChainingAgreesOnInfinitiesAndNotANumber) {
   }
 }
 
-TEST_F(StructureTest, LongShuffledOutlineIsChainedQuickly) {
+TEST_F(StructureTest, LongShuffledOutlineIsChainedInOrder) {
   // A zigzag of 100000 segments whose pieces stand in random order and random
   // direction; only the first segment is at the head of the list.
   const int count = 100000;
@@ -379,18 +395,14 @@ TEST_F(StructureTest, LongShuffledOutlineIsChainedQuickly) {
   }
   addPiece(0, 0, 1, 1, 0.1f);
 
-  auto started = std::chrono::steady_clock::now();
+  // The chaining walks, it does not recurse: a deep outline must not run out
+  // of stack. How fast it goes is measured by the benchmark.
   Points outline = chained();
-  double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   ASSERT_EQ(outline.size(), 2u * count);
   for (int k = 0; k < count; ++k) {
     ASSERT_EQ(outline[2 * k], corner(k)) << k;
     ASSERT_EQ(outline[2 * k + 1], corner(k + 1)) << k;
   }
-  // Generous even under the sanitizers; a walk over the list for every piece
-  // would take minutes.
-  EXPECT_LT(seconds, 20.0);
 }
 
 TEST_F(StructureTest, LayerTypesDirectionsAndRules) {
