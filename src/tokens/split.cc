@@ -1,7 +1,6 @@
 #include "tokens/split.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "driver/messages.h"
+#include "driver/numbers.h"
 #include "tokens/sources.h"
 
 namespace {
@@ -104,17 +104,6 @@ bool findTokens(TokenReader& r) {
     resetAt = i + 1;
   }
   return true;
-}
-
-// The nearest float to `value`, without leaving the range of floats by a
-// conversion that has no defined result.
-float toFloat(double value) {
-  if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-  double magnitude = std::fabs(value);
-  if (magnitude <= FLT_MAX) return static_cast<float>(value);
-  // Up to half a step above the largest float, rounding still gives it.
-  float limit = magnitude < 0x1.ffffffp127 ? FLT_MAX : std::numeric_limits<float>::infinity();
-  return value < 0 ? -limit : limit;
 }
 
 // The digits of one part of a number. Digits that no longer fit 64 bits are
