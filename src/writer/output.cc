@@ -1,5 +1,6 @@
 #include "writer/output.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -55,10 +56,23 @@ void outPrintf(const char* format, ...) {
   va_end(again);
 }
 
+size_t formatReal(char* text, float value) {
+  // Six significant digits in general form are exactly what "%g" prints, in
+  // a fraction of the time the formatted-output routines take.
+  std::to_chars_result result = std::to_chars(text, text + RealTextSize, static_cast<double>(value),
+                                              std::chars_format::general, 6);
+  return static_cast<size_t>(result.ptr - text);
+}
+
+size_t formatRealPair(char* text, float x, float y) {
+  size_t length = formatReal(text, x);
+  text[length++] = ' ';
+  return length + formatReal(text + length, y);
+}
+
 void outReal(float value) {
-  char text[64];
-  int length = std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  outWrite(std::string_view(text, static_cast<size_t>(length)));
+  char text[RealTextSize];
+  outWrite(std::string_view(text, formatReal(text, value)));
 }
 
 bool openOutputFile(const char* path) {

@@ -13,6 +13,16 @@ inline void outChar(char c) { outWrite(std::string_view(&c, 1)); }
 // "%g" of a float widened to double, the form of every real in the file.
 void outReal(float value);
 
+// Room for the "%g" text of any float, and for two of them with a blank.
+constexpr size_t RealTextSize = 32;
+constexpr size_t RealPairTextSize = 2 * RealTextSize;
+// Writes the "%g" text of the float widened to double into `text` (at least
+// RealTextSize characters, no end mark) and returns its length.
+size_t formatReal(char* text, float value);
+// Writes "%g %g" of the two floats into `text` (at least RealPairTextSize
+// characters, no end mark) and returns its length.
+size_t formatRealPair(char* text, float x, float y);
+
 // Opens `path` for writing (created or truncated); false when it cannot be.
 bool openOutputFile(const char* path);
 // True once any write to the open file has failed (the text still buffered

@@ -1,9 +1,9 @@
 #include "writer/output.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -72,6 +72,27 @@ TEST(Output, AWrittenFileHoldsTheTextExactly) {
   std::fclose(file);
   std::remove(path);
   EXPECT_EQ(std::string(text, got), "(PCB a.pcb\n\x1f\x1e\n");
+}
+
+std::string percentG(float value) {
+  char text[64];
+  int length = std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return std::string(text, static_cast<size_t>(length));
+}
+
+TEST(Output, RealsAreWrittenExactlyAsPercentG) {
+  const float values[] = {0.0f,        -0.0f,     1.0f,           -5.0f,           0.1f,
+                          2.5f,        40.4f,     0.00984252f,    1e-5f,           0.0001f,
+                          0.00009999f, 123456.0f, 999999.4f,      999999.6f,       1e6f,
+                          -1234567.0f, 1e-45f,    3.40282347e38f, 1.17549435e-38f, INFINITY,
+                          -INFINITY,   NAN};
+  for (float value : values) {
+    char text[RealTextSize];
+    EXPECT_EQ(std::string(text, formatReal(text, value)), percentG(value));
+    char pair[RealPairTextSize];
+    EXPECT_EQ(std::string(pair, formatRealPair(pair, value, -value)),
+              percentG(value) + " " + percentG(-value));
+  }
 }
 
 }  // namespace

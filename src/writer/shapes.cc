@@ -30,7 +30,8 @@ bool layerNameOf(const Shape* shape, std::string* name) {
 }
 
 void writeReals(float a, float b) {
-  outPrintf("%g %g", static_cast<double>(a), static_cast<double>(b));
+  char text[RealPairTextSize];
+  outWrite(std::string_view(text, formatRealPair(text, a, b)));
 }
 
 void writeCircle(const std::string& layer, const Shape* shape, float dx, float dy) {
@@ -82,12 +83,10 @@ void writeRect(const std::string& layer, const Shape* shape, float dx, float dy)
 // The points of a path or polygon as a wrapped list, x negated when asked.
 void writePointList(const Shape* shape, bool negateX) {
   writeListHead("      ");
-  char item[64];
+  char item[RealPairTextSize];
   for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
     float x = negateX ? -point->x : point->x;
-    std::snprintf(item, sizeof item, "%g %g", static_cast<double>(x),
-                  static_cast<double>(point->y));
-    writeListItem(item);
+    writeListItem(std::string_view(item, formatRealPair(item, x, point->y)));
   }
   outChar(')');
 }

@@ -41,8 +41,9 @@ void writeFreePad(const FreePad* pad) {
   // A via needs a padstack and a place; an item read without them is left out.
   if (pad->location == nullptr || pad->style == nullptr) return;
   outPrintf("  (via %s ", quoteName(padstackName(pad->style)).c_str());
-  outPrintf("%g %g\n    ", static_cast<double>(pad->location->x),
-            static_cast<double>(pad->location->y));
+  char text[RealPairTextSize];
+  outWrite(std::string_view(text, formatRealPair(text, pad->location->x, pad->location->y)));
+  outWrite("\n    ");
   if ((pad->kind & 2) != 0) {
     // A free pad is always kept where it is, on its net or on a net of its own.
     outPrintf("(via_number 1) (net %s) (type protect)",
