@@ -486,9 +486,10 @@ Shape* readText(int16_t layer) {
         return nullptr;
       }
       // The text's string follows its anchor. An empty string gives no
-      // token, so a parenthesis here belongs to the item around it.
+      // token, so a parenthesis here belongs to the item around it, unless
+      // it was written in quotes as the string itself.
       if (readToken() != 0) return nullptr;
-      if (parenthesisDepth(tokenText) != 0) unreadToken();
+      if (parenthesisDepth(tokenText) != 0 && lastTokenQuoted() == 0) unreadToken();
       continue;
     }
     int status = 0;

@@ -141,8 +141,7 @@ TEST(ReadArc, QuarterTurnOnASignalLayerStaysAnArc) {
 }
 
 TEST(ReadArc, OnTheBoardLayerEveryArcIsAPath) {
-  startOnBoard(
-      "(layerNumRef 5) (arc (pt 0 0) (radius 10) (startAngle 90) (sweepAngle 90)))");
+  startOnBoard("(layerNumRef 5) (arc (pt 0 0) (radius 10) (startAngle 90) (sweepAngle 90)))");
   ASSERT_EQ(readLayerContents(nullptr), 0);
   EXPECT_EQ(design().boardWires, nullptr);
   Shape* piece = design().outlinePieces;
@@ -287,6 +286,20 @@ TEST(ReadText, AnEmptyStringLeavesTheItemsAfterTheAnchorInPlace) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(pointsOf(box), "(0 0) (10 0) (10 4) (0 4)");
   EXPECT_EQ(nextWord(), "next");
+}
+
+TEST(ReadText, AStringMadeOfAParenthesisIsTheStringItself) {
+  const char* items[] = {
+      "(pt 0 0) \"(\" (extent 10 4)) next",
+      "(pt 0 0) \")\" (extent 10 4)) next",
+  };
+  for (const char* item : items) {
+    startOnBoard(item);
+    Shape* box = readText(1);
+    ASSERT_NE(box, nullptr) << item;
+    EXPECT_EQ(pointsOf(box), "(0 0) (10 0) (10 4) (0 4)") << item;
+    EXPECT_EQ(nextWord(), "next") << item;
+  }
 }
 
 TEST(ReadLayerContents, TextsThatCannotBeReadLeaveTheRestOfTheLayer) {

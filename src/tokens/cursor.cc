@@ -54,6 +54,17 @@ void unreadToken() {
   if (r.cursor > 0) --r.cursor;
 }
 
+int lastTokenQuoted() {
+  const TokenReader& r = tokenReader();
+  if (r.cursor < 1 || r.cursor > r.tokenCount) return 0;
+  const Token& token = r.tokens[r.cursor];
+  const char quote = r.settings.quoteChar;
+  if (quote == '\0' || token.start < 1) return 0;
+  size_t after = static_cast<size_t>(token.start) + static_cast<size_t>(token.length);
+  if (after >= r.line.size()) return 0;
+  return r.line[static_cast<size_t>(token.start) - 1] == quote && r.line[after] == quote ? 1 : 0;
+}
+
 int matchNext(const char* literal, char* text) {
   TokenReader& r = tokenReader();
   char* buffer = text != nullptr ? text : r.ownText;

@@ -15,6 +15,10 @@ constexpr int TokenTextSize = 1024;
 int nextToken(int32_t* code, char* text, int32_t stayOnLine);
 // Steps back one token within the current line (never before its first).
 void unreadToken();
+// 1 when the token last handed out stood between quote characters in the
+// line, so that a quoted "(" can be told from the parenthesis that opens a
+// group; 0 otherwise.
+int lastTokenQuoted();
 // 0 when the next token equals `literal` ignoring case, 1 when it differs,
 // -1 when no token is left. The token is consumed in every case.
 int matchNext(const char* literal, char* text);

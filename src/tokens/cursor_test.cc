@@ -53,6 +53,18 @@ TEST(NextToken, AtTheEndGivesEndOfInputAndKeepsTheText) {
   EXPECT_NE(nextToken(&code, text, 0), 0);
 }
 
+TEST(LastTokenQuoted, TellsAQuotedParenthesisFromAGroup) {
+  readOrvex("(a \"(\" \")\" \"\"(b \"c\"(");
+  const struct {
+    const char* text;
+    int quoted;
+  } expected[] = {{"(", 0}, {"a", 0}, {"(", 1}, {")", 1}, {"(", 0}, {"b", 0}, {"c", 1}, {"(", 0}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(next(), e.text);
+    EXPECT_EQ(lastTokenQuoted(), e.quoted) << e.text;
+  }
+}
+
 TEST(NextToken, FailsWithoutSource) {
   startFresh();
   char text[TokenTextSize] = "kept";
