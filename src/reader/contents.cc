@@ -18,18 +18,6 @@
 
 namespace {
 
-int readToken() { return nextToken(&tokenCode, tokenText, 0); }
-
-int expectClose() { return matchNext(")", tokenText) == 0 ? 0 : 1; }
-
-int closedBy(int matchResult) {
-  return matchResult > 0 && equalsIgnoreCase(tokenText, ")") ? 0 : 1;
-}
-
-bool isPoint(const char* keyword) {
-  return equalsIgnoreCase(keyword, "pt") || equalsIgnoreCase(keyword, "point");
-}
-
 // netNameRef of a drawn item: the net must already be known.
 int readNetRef(Net** net) {
   if (readToken() != 0) return 1;
@@ -333,7 +321,7 @@ Shape* readLine(int16_t layer) {
   int more;
   while ((more = matchNext("(", tokenText)) == 0) {
     if (readToken() != 0) return nullptr;
-    if (isPoint(tokenText)) {
+    if (isPointKeyword(tokenText)) {
       Point* point = readPoint();
       if (point == nullptr) return nullptr;
       // The first point starts the line; each later one moves its end.
@@ -374,7 +362,7 @@ Shape* readArc(int16_t layer, int32_t onBoardLayer) {
   int more;
   while ((more = matchNext("(", tokenText)) == 0) {
     if (readToken() != 0) return nullptr;
-    if (isPoint(tokenText)) {
+    if (isPointKeyword(tokenText)) {
       centre = readPoint();
       if (centre == nullptr || expectClose() != 0) return nullptr;
     } else if (equalsIgnoreCase(tokenText, "width")) {
@@ -464,7 +452,7 @@ Shape* readText(int16_t layer) {
       skipRestOfText(1 + parenthesis);
       return nullptr;
     }
-    if (isPoint(tokenText)) {
+    if (isPointKeyword(tokenText)) {
       if (anchor != nullptr) {
         // A text has one anchor; a second point entry spoils the text.
         int close = matchNext(")", tokenText);

@@ -55,7 +55,7 @@ int readRefPoint(PatternDef* pattern) {
   int matched;
   while ((matched = matchNext("(", text)) == 0) {
     if (nextToken(&code, text, 0) != 0) return 1;
-    if (equalsIgnoreCase(text, "pt") || equalsIgnoreCase(text, "point")) {
+    if (isPointKeyword(text)) {
       pattern->refPoint = readPoint();
       if (pattern->refPoint == nullptr) return 1;
       if (!expectClose(text)) return 1;
@@ -155,7 +155,7 @@ int readPatternPad(PatternDef* pattern) {
       if (pad->style == nullptr) return 1;
       addPadStyleFlags(pad->style, used);
       if (!expectClose(text)) return 1;
-    } else if (equalsIgnoreCase(text, "pt") || equalsIgnoreCase(text, "point")) {
+    } else if (isPointKeyword(text)) {
       pad->location = readPoint();
       if (pad->location == nullptr) return 1;
       if (!expectClose(text)) return 1;

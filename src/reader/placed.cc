@@ -17,17 +17,6 @@
 
 namespace {
 
-// Reads the next token into the shared token text; non-zero when none is left.
-int readToken() { return nextToken(&tokenCode, tokenText, 0); }
-
-// The ")" that closes the item just read must follow.
-int expectClose() { return matchNext(")", tokenText) == 0 ? 0 : 1; }
-
-// A loop over "(" items has ended; the token that ended it must close the group.
-int closedBy(int matchResult) {
-  return matchResult > 0 && equalsIgnoreCase(tokenText, ")") ? 0 : 1;
-}
-
 bool isTrue(const char* text) { return equalsIgnoreCase(text, "True"); }
 
 // polyKeepOut of the board's multiLayer: a poly or pcbPoly body on every
@@ -95,7 +84,7 @@ int readPatternInstance() {
       refDes = tokenText;
       haveRefDes = true;
       if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "pt") || equalsIgnoreCase(tokenText, "point")) {
+    } else if (isPointKeyword(tokenText)) {
       location = readPoint();
       if (location == nullptr || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "patternRef")) {
@@ -177,7 +166,7 @@ int readFreePad(int16_t kind, FreePad** list) {
       if ((style->flags & viaListed) == 0) flags |= spare;
       addPadStyleFlags(style, flags);
       if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "pt") || equalsIgnoreCase(tokenText, "point")) {
+    } else if (isPointKeyword(tokenText)) {
       location = readPoint();
       if (location == nullptr || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "netNameRef")) {

@@ -25,7 +25,7 @@ Shape* readPolygon(int16_t layer) {
   int matched;
   while ((matched = matchNext("(", text)) == 0) {
     if (nextToken(&code, text, 0) != 0) return nullptr;
-    if (equalsIgnoreCase(text, "pt") || equalsIgnoreCase(text, "point")) {
+    if (isPointKeyword(text)) {
       Point* point = readPoint();
       if (point == nullptr) return nullptr;
       appendPoint(shape, point);

@@ -153,3 +153,15 @@ int parseSuffixedLength(const char* text, float* value) {
 void setIfUnset(float value, float* place) {
   if (place != nullptr && *place == -1.0f) *place = value;
 }
+
+int readToken() { return nextToken(&tokenCode, tokenText, 0); }
+
+int expectClose() { return matchNext(")", tokenText) == 0 ? 0 : 1; }
+
+int closedBy(int matchResult) {
+  return matchResult > 0 && equalsIgnoreCase(tokenText, ")") ? 0 : 1;
+}
+
+bool isPointKeyword(const char* keyword) {
+  return equalsIgnoreCase(keyword, "pt") || equalsIgnoreCase(keyword, "point");
+}

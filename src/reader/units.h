@@ -45,4 +45,15 @@ void setIfUnset(float value, float* place);
 // the reading fails even where a caller passes the status by.
 void reportUnknownUnits();
 
+// Item helpers over the shared current token.
+// Reads the next token into tokenText; non-zero when none is left.
+int readToken();
+// The ")" that closes the item just read must follow: 0 when it does.
+int expectClose();
+// A loop over "(" items has ended with `matchResult` (from matchNext); the
+// token that ended it must close the group: 0 when it does.
+int closedBy(int matchResult);
+// The keywords of a point entry, "pt" and "point", in any letter case.
+bool isPointKeyword(const char* keyword);
+
 #endif  // ORVEX_READER_UNITS_H_
