@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
-#include "driver/platform.h"
+#include "base/text.h"
+#include "base/messages.h"
+#include "base/platform.h"
 #include "reader/input.h"
 #include "tokens/sources.h"
 #include "writer/frame.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/messages.h"
+#include "base/messages.h"
 #include "reader/test_support.h"
 
 namespace {

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "driver/memory.h"
+#include "base/memory.h"
+#include "base/text.h"
 #include "reader/design.h"
 #include "reader/rules.h"
 #include "tokens/cursor.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/messages.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/styles.h"
 #include "reader/test_support.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "driver/memory.h"
+#include "base/memory.h"
 
 namespace {
 std::unique_ptr<Design>& instance() {

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/layers.h"
 #include "reader/netlist.h"

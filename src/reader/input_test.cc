@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/messages.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/layers.h"
 #include "reader/test_support.h"

@@ -1,6 +1,7 @@
 #include "reader/layers.h"
 
-#include "driver/memory.h"
+#include "base/memory.h"
+#include "base/text.h"
 #include "reader/contents.h"
 #include "reader/design.h"
 #include "reader/nets.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "driver/messages.h"
+#include "base/messages.h"
 #include "reader/classes.h"
 #include "reader/design.h"
 #include "reader/nets.h"

@@ -1,6 +1,7 @@
 #include "reader/nets.h"
 
-#include "driver/memory.h"
+#include "base/memory.h"
+#include "base/text.h"
 #include "reader/design.h"
 
 void initRuleSet(RuleSet* rules) {

@@ -1,7 +1,8 @@
 #include "reader/patterns.h"
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/contents.h"
 #include "reader/design.h"
 #include "reader/placed.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/messages.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/shapes.h"
 #include "reader/styles.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/netlist.h"
 #include "reader/nets.h"

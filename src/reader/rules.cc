@@ -5,8 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/nets.h"
 #include "reader/styles.h"

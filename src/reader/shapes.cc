@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "driver/memory.h"
+#include "base/memory.h"
+#include "base/text.h"
 #include "reader/nets.h"
 #include "tokens/cursor.h"
 

@@ -1,6 +1,7 @@
 #include "reader/styles.h"
 
-#include "driver/memory.h"
+#include "base/memory.h"
+#include "base/text.h"
 #include "reader/design.h"
 #include "reader/patterns.h"
 #include "reader/shapes.h"

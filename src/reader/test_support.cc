@@ -1,7 +1,7 @@
 #include "reader/test_support.h"
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/input.h"
 #include "tokens/sources.h"

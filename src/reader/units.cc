@@ -6,9 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
-#include "driver/numbers.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "base/messages.h"
+#include "base/numbers.h"
 #include "reader/design.h"
 
 char tokenText[TokenTextSize];

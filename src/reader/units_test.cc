@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/messages.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstring>
 
-#include "driver/memory.h"
+#include "base/text.h"
 #include "tokens/sources.h"
 
 namespace {

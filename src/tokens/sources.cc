@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "driver/messages.h"
+#include "base/messages.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/messages.h"
+#include "base/messages.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

@@ -7,8 +7,8 @@
 #include <new>
 #include <string>
 
-#include "driver/messages.h"
-#include "driver/numbers.h"
+#include "base/messages.h"
+#include "base/numbers.h"
 #include "tokens/sources.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "writer/frame.h"
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/layers.h"
 #include "writer/library.h"

@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/layers.h"
 #include "reader/test_support.h"

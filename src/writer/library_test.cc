@@ -6,8 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/layers.h"
 #include "reader/patterns.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/classes.h"
 #include "reader/design.h"
 #include "reader/layers.h"

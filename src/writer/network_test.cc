@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/classes.h"
 #include "reader/design.h"
 #include "reader/layers.h"

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
-#include "driver/numbers.h"
+#include "base/text.h"
+#include "base/messages.h"
+#include "base/numbers.h"
 #include "reader/design.h"
 #include "reader/netlist.h"
 #include "reader/placed.h"

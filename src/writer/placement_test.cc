@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/netlist.h"
 #include "reader/placed.h"

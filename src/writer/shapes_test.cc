@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "driver/memory.h"
+#include "base/memory.h"
 #include "reader/design.h"
 #include "reader/layers.h"
 #include "reader/shapes.h"

@@ -8,9 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "driver/memory.h"
-#include "driver/messages.h"
-#include "driver/numbers.h"
+#include "base/memory.h"
+#include "base/text.h"
+#include "base/messages.h"
+#include "base/numbers.h"
 #include "reader/design.h"
 #include "reader/layers.h"
 #include "reader/nets.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "driver/messages.h"
+#include "base/messages.h"
 #include "reader/design.h"
 #include "reader/layers.h"
 #include "reader/nets.h"

@@ -1,6 +1,6 @@
 // The only place that asks the operating system about memory and files.
-#ifndef ORVEX_DRIVER_PLATFORM_H_
-#define ORVEX_DRIVER_PLATFORM_H_
+#ifndef ORVEX_BASE_PLATFORM_H_
+#define ORVEX_BASE_PLATFORM_H_
 
 #include <cstdint>
 
@@ -14,4 +14,4 @@ uint32_t availableMemoryIn(const char* meminfo);
 // that two different texts for one file are told apart from two files.
 bool sameExistingFile(const char* a, const char* b);
 
-#endif  // ORVEX_DRIVER_PLATFORM_H_
+#endif  // ORVEX_BASE_PLATFORM_H_

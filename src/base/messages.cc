@@ -1,11 +1,11 @@
-#include "driver/messages.h"
+#include "base/messages.h"
 
 #include <cstdarg>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "driver/platform.h"
+#include "base/platform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The log stream that every progress, warning and error line goes to, and the
 // numbered message catalogue.
-#ifndef ORVEX_DRIVER_MESSAGES_H_
-#define ORVEX_DRIVER_MESSAGES_H_
+#ifndef ORVEX_BASE_MESSAGES_H_
+#define ORVEX_BASE_MESSAGES_H_
 
 #include <cstdint>
 #include <cstdio>
@@ -42,4 +42,4 @@ void stopLogCapture();
 void logMessage(int32_t code, const char* text1 = nullptr, const char* text2 = nullptr,
                 long number1 = 0, long number2 = 0);
 
-#endif  // ORVEX_DRIVER_MESSAGES_H_
+#endif  // ORVEX_BASE_MESSAGES_H_

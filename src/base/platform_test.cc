@@ -1,4 +1,4 @@
-#include "driver/platform.h"
+#include "base/platform.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 // Narrowing of computed values to the 32-bit floats the design database
 // holds.
-#ifndef ORVEX_DRIVER_NUMBERS_H_
-#define ORVEX_DRIVER_NUMBERS_H_
+#ifndef ORVEX_BASE_NUMBERS_H_
+#define ORVEX_BASE_NUMBERS_H_
 
 #include <cfloat>
 #include <cmath>
@@ -21,4 +21,4 @@ inline float toFloat(double value) {
   return static_cast<float>(value);
 }
 
-#endif  // ORVEX_DRIVER_NUMBERS_H_
+#endif  // ORVEX_BASE_NUMBERS_H_

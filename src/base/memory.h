@@ -1,0 +1,31 @@
+// The zero-filling arena that every record of the design database comes from.
+#ifndef ORVEX_BASE_MEMORY_H_
+#define ORVEX_BASE_MEMORY_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <type_traits>
+
+// Returns a block of `size` bytes, all zero, that lives until releaseAll().
+// When the block cannot be had, writes message 1 with the size and returns
+// null; the caller then fails with status 1.
+void* allocZeroed(int32_t size);
+
+// Allocates one zero-filled record of type T from the same arena (null when
+// memory runs out, message 1 written). Records must be trivially destructible:
+// they are never destroyed, only released with the whole arena.
+template <class T>
+T* newRecord() {
+  static_assert(std::is_trivially_destructible_v<T>, "arena records are never destroyed");
+  static_assert(sizeof(T) < INT32_MAX);
+  void* block = allocZeroed(static_cast<int32_t>(sizeof(T)));
+  if (block == nullptr) return nullptr;
+  return new (block) T();
+}
+
+// Releases every block handed out by allocZeroed. Only a fresh design (tests,
+// the benchmark) calls this; the program itself keeps everything to the end.
+void releaseAll();
+
+#endif  // ORVEX_BASE_MEMORY_H_

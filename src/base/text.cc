@@ -1,0 +1,59 @@
+#include "base/text.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "base/memory.h"
+#include "base/messages.h"
+
+char* copyString(std::string_view text) {
+  if (text.size() >= static_cast<size_t>(INT32_MAX)) {
+    logMessage(1, nullptr, nullptr, -1);
+    return nullptr;
+  }
+  char* copy = static_cast<char*>(allocZeroed(static_cast<int32_t>(text.size() + 1)));
+  if (copy != nullptr && !text.empty()) std::memcpy(copy, text.data(), text.size());
+  return copy;
+}
+
+char* copyString(const char* text) {
+  if (text == nullptr) return nullptr;
+  return copyString(std::string_view(text));
+}
+
+void setExtension(std::string& path, const char* extension) {
+  size_t dot = path.rfind('.');
+  size_t backslash = path.rfind('\\');
+  if (dot != std::string::npos && (backslash == std::string::npos || dot > backslash)) {
+    path.resize(dot);
+  }
+  path += '.';
+  path += extension;
+}
+
+void stripQuotes(std::string& text) {
+  if (text.empty()) return;
+  size_t start = text.find_first_not_of('"');
+  // A text made only of double quotes is left unchanged.
+  if (start == std::string::npos) return;
+  size_t end = text.find('"', start);
+  text = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (foldCase(a[i]) != foldCase(b[i])) return false;
+  }
+  return true;
+}
+
+bool startsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && equalsIgnoreCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string foldedKey(std::string_view text) {
+  std::string key(text);
+  for (char& c : key) c = foldCase(c);
+  return key;
+}

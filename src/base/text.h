@@ -1,0 +1,30 @@
+// The small text operations the whole program shares: owned copies, letter
+// case folding, and the path and quote handling of file names.
+#ifndef ORVEX_BASE_TEXT_H_
+#define ORVEX_BASE_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+// An owned copy of `text` (null for null); null when memory runs out.
+char* copyString(const char* text);
+char* copyString(std::string_view text);
+
+// Replaces the extension of the path held in `path` by `extension`: cuts at
+// the last "." when it stands after the last backslash, then appends "." and
+// the extension.
+void setExtension(std::string& path, const char* extension);
+
+// Removes the double quotes around a name, in place (see the notes in the .cc).
+void stripQuotes(std::string& text);
+
+// Letter case is folded for A-Z only; bytes above 0x7F are never folded.
+inline char foldCase(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
+// The key under which case-insensitive indexes file a name.
+std::string foldedKey(std::string_view text);
+
+#endif  // ORVEX_BASE_TEXT_H_
