@@ -6,9 +6,10 @@
 #include <cstring>
 #include <new>
 
-#include "base/text.h"
 #include "base/messages.h"
 #include "base/platform.h"
+#include "base/text.h"
+#include "design/styles.h"
 #include "reader/input.h"
 #include "tokens/sources.h"
 #include "writer/frame.h"

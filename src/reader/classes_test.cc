@@ -5,8 +5,10 @@
 #include <string>
 
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/styles.h"
+#include "design/classes.h"
+#include "design/design.h"
+#include "design/nets.h"
+#include "design/styles.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

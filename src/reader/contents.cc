@@ -5,16 +5,19 @@
 #include <limits>
 
 #include "base/memory.h"
-#include "base/text.h"
 #include "base/messages.h"
 #include "base/numbers.h"
-#include "reader/design.h"
-#include "reader/layers.h"
-#include "reader/nets.h"
-#include "reader/patterns.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/layers.h"
+#include "design/nets.h"
+#include "design/patterns.h"
+#include "design/placed.h"
+#include "design/shapes.h"
+#include "reader/items.h"
 #include "reader/placed.h"
 #include "reader/shapes.h"
-#include "reader/units.h"
+#include "reader/values.h"
 #include "tokens/cursor.h"
 
 namespace {

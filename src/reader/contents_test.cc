@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/layers.h"
-#include "reader/nets.h"
-#include "reader/patterns.h"
-#include "reader/shapes.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/layers.h"
+#include "design/nets.h"
+#include "design/patterns.h"
+#include "design/shapes.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

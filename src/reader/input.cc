@@ -2,22 +2,18 @@
 
 #include <new>
 
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/units.h"
+#include "reader/items.h"
 #include "reader/layers.h"
 #include "reader/netlist.h"
 #include "reader/styles.h"
-#include "reader/units.h"
 #include "tokens/cursor.h"
 #include "tokens/sources.h"
 
 namespace {
-
-bool isUnitName(const char* text) {
-  return equalsIgnoreCase(text, "mil") || equalsIgnoreCase(text, "mm") ||
-         equalsIgnoreCase(text, "in");
-}
 
 // Reads one top-level section whose keyword is in tokenText. 0 success.
 int readSection() {

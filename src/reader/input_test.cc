@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/layers.h"
+#include "design/design.h"
+#include "design/layers.h"
+#include "design/units.h"
 #include "reader/test_support.h"
-#include "reader/units.h"
 #include "tokens/sources.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "reader/design.h"
-#include "reader/nets.h"
+#include "design/design.h"
+#include "design/layers.h"
+#include "design/nets.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

@@ -4,10 +4,11 @@
 
 #include "base/memory.h"
 #include "base/text.h"
+#include "design/netlist.h"
+#include "design/nets.h"
+#include "design/patterns.h"
 #include "reader/classes.h"
-#include "reader/design.h"
-#include "reader/nets.h"
-#include "reader/patterns.h"
+#include "reader/items.h"
 #include "reader/rules.h"
 #include "tokens/cursor.h"
 
@@ -16,34 +17,7 @@ namespace {
 bool isOpen(const char* text) { return std::strcmp(text, "(") == 0; }
 bool isClose(const char* text) { return std::strcmp(text, ")") == 0; }
 
-// The ")" that closes an item holding a fixed number of tokens.
-int expectClose() {
-  char text[TokenTextSize] = "";
-  return matchNext(")", text) == 0 ? 0 : 1;
-}
-
 }  // namespace
-
-CompInst* newCompInst(const char* name) {
-  if (name == nullptr) return nullptr;
-  CompInst* inst = newRecord<CompInst>();
-  if (inst == nullptr) return nullptr;
-  inst->name = copyString(name);
-  if (inst->name == nullptr) return nullptr;
-  Design& d = design();
-  inst->next = d.compInsts;
-  d.compInsts = inst;
-  // The newest instance of a name is the one every lookup must find.
-  d.compInstByName[foldedKey(name)] = inst;
-  return inst;
-}
-
-CompInst* findCompInst(const char* name) {
-  if (name == nullptr) return nullptr;
-  const Design& d = design();
-  auto found = d.compInstByName.find(foldedKey(name));
-  return found == d.compInstByName.end() ? nullptr : found->second;
-}
 
 int readCompInst() {
   int32_t code = 0;

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "base/messages.h"
-#include "reader/classes.h"
-#include "reader/design.h"
-#include "reader/nets.h"
-#include "reader/patterns.h"
-#include "reader/styles.h"
+#include "design/classes.h"
+#include "design/design.h"
+#include "design/netlist.h"
+#include "design/nets.h"
+#include "design/patterns.h"
+#include "design/styles.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

@@ -1,66 +1,12 @@
-// Pattern definitions (footprints with pads, keepouts and graphics) and
-// component definitions (pin maps).
+// The readers of patternDef and compDef items in the library section.
 #ifndef ORVEX_READER_PATTERNS_H_
 #define ORVEX_READER_PATTERNS_H_
 
-#include <cstdint>
-
-struct Point;
-struct Shape;
-struct PadStyle;
-
-struct PatternPad {
-  int16_t padNum;
-  Point* location;   // null when absent
-  float rotation;
-  int32_t flipped;
-  PadStyle* style;
-  PatternPad* next;
-};
-
-struct PatternDef {
-  char* name;
-  char* outlineLayer;  // layer name of the package outline; null when none
-  Point* refPoint;     // (0, 0) when the item gives none
-  PatternPad* pads;    // newest first
-  Shape* keepouts;     // newest first
-  Shape* graphics;     // newest first
-  PatternDef* next;
-};
-
-struct PadPin {
-  int16_t padNum;
-  char* pinName;       // null when the map gives none
-  PadPin* next;
-};
-
-struct CompDef {
-  char* name;
-  PadPin* pins;        // newest first
-  CompDef* next;
-};
+struct CompDef;
+struct PatternDef;
 
 int readPatternDef();
 int readPatternPad(PatternDef* pattern);
 int readCompDef();
 int readPadPinMap(CompDef* compDef);
-PatternDef* newPatternDef(const char* name);
-PatternDef* findPatternDef(const char* name);
-CompDef* newCompDef(const char* name);
-CompDef* findCompDef(const char* name);
-PatternPad* newPatternPad(PatternDef* pattern);
-PadPin* newPadPin(CompDef* compDef);
-// Pad numbers and pin names change after a record is made; these setters keep
-// the lookups below right.
-void setPatternPadNumber(PatternDef* pattern, PatternPad* pad, int16_t padNum);
-void setPadPinNumber(CompDef* compDef, PadPin* pin, int16_t padNum);
-int setPadPinName(CompDef* compDef, PadPin* pin, const char* pinName);  // 1 when memory runs out
-// pinName of the newest PadPin with that pad number; null when none.
-const char* findPinName(const CompDef* compDef, int16_t padNum);
-// padNum of the newest PadPin whose pinName equals `pinName` ignoring case;
-// false when none.
-bool findPadNumberOfPin(const CompDef* compDef, const char* pinName, int16_t* padNum);
-// The newest pad of the pattern with that number; null when none.
-PatternPad* findPatternPad(const PatternDef* pattern, int16_t padNum);
-
 #endif  // ORVEX_READER_PATTERNS_H_

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/shapes.h"
-#include "reader/styles.h"
+#include "design/design.h"
+#include "design/patterns.h"
+#include "design/shapes.h"
+#include "design/styles.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

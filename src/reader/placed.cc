@@ -5,15 +5,18 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/netlist.h"
-#include "reader/nets.h"
-#include "reader/patterns.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/netlist.h"
+#include "design/nets.h"
+#include "design/patterns.h"
+#include "design/placed.h"
+#include "design/shapes.h"
+#include "design/styles.h"
+#include "reader/items.h"
 #include "reader/shapes.h"
-#include "reader/styles.h"
-#include "reader/units.h"
+#include "reader/values.h"
 #include "tokens/cursor.h"
 
 namespace {
@@ -215,49 +218,4 @@ int readAttrEntry(AttrEntry* entry) {
     if (entry->value == nullptr) return 1;
   }
   return skipGroup() == 0 ? 0 : 1;
-}
-
-FreePad* newFreePad(FreePad** list) {
-  FreePad* pad = newRecord<FreePad>();
-  if (pad == nullptr) return nullptr;
-  pad->next = *list;
-  *list = pad;
-  return pad;
-}
-
-Image* newImage(const char* name, CompDef* compDef, PatternDef* pattern) {
-  Image* image = newRecord<Image>();
-  if (image == nullptr) return nullptr;
-  Image* taken = findImage(name);
-  if (taken == nullptr) {
-    image->name = copyString(name);
-  } else {
-    taken->copies = static_cast<int16_t>(taken->copies + 1);
-    std::vector<char> derived(std::char_traits<char>::length(name) + 16);
-    std::snprintf(derived.data(), derived.size(), "%s_%hd", name, taken->copies);
-    image->name = copyString(derived.data());
-  }
-  if (image->name == nullptr) return nullptr;
-  image->pattern = pattern;
-  image->compDef = compDef;
-  Design& d = design();
-  image->next = d.images;
-  d.images = image;
-  // The newest Image wins both lookups, as a walk from the head would find it.
-  d.imageByName[image->name] = image;
-  d.imageByPair[{compDef, pattern}] = image;
-  return image;
-}
-
-Image* findImage(const char* name) {
-  if (name == nullptr) return nullptr;
-  const Design& d = design();
-  auto found = d.imageByName.find(name);
-  return found == d.imageByName.end() ? nullptr : found->second;
-}
-
-Image* findImageFor(const CompDef* compDef, const PatternDef* pattern) {
-  const Design& d = design();
-  auto found = d.imageByPair.find({compDef, pattern});
-  return found == d.imageByPair.end() ? nullptr : found->second;
 }

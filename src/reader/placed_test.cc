@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/netlist.h"
-#include "reader/nets.h"
-#include "reader/patterns.h"
-#include "reader/shapes.h"
-#include "reader/styles.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/netlist.h"
+#include "design/nets.h"
+#include "design/patterns.h"
+#include "design/placed.h"
+#include "design/shapes.h"
+#include "design/styles.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

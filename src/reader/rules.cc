@@ -5,12 +5,13 @@
 #include <cstring>
 #include <limits>
 
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/nets.h"
-#include "reader/styles.h"
-#include "reader/units.h"
+#include "base/text.h"
+#include "design/classes.h"
+#include "design/design.h"
+#include "design/nets.h"
+#include "design/styles.h"
+#include "design/units.h"
 #include "tokens/cursor.h"
 
 namespace {

@@ -3,11 +3,9 @@
 #ifndef ORVEX_READER_RULES_H_
 #define ORVEX_READER_RULES_H_
 
-#include <cstdint>
+#include "design/nets.h"
 
 struct RuleSet;
-
-enum class RuleContext { Net, NetClass, ClassPair, Global };
 
 // What an attr item applies to: the record's rules and its name (for
 // message 17); both null in the global context.

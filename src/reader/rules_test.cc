@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/nets.h"
-#include "reader/styles.h"
+#include "base/text.h"
+#include "design/classes.h"
+#include "design/design.h"
+#include "design/nets.h"
+#include "design/styles.h"
+#include "design/units.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

@@ -1,46 +1,14 @@
-// The Shape record that holds every piece of geometry, its point list, and
-// the polygon body reader.
+// The polygon body reader shared by pad shapes, keepouts and plane objects.
 #ifndef ORVEX_READER_SHAPES_H_
 #define ORVEX_READER_SHAPES_H_
 
 #include <cstdint>
 
-#include "reader/units.h"
-
-struct Net;
-
-constexpr int16_t SignalLayerRef = 10000;  // every signal layer
-constexpr int16_t PowerLayerRef = 10001;   // every power layer
-
-enum ShapeType : int16_t {
-  Degenerate = -1,
-  Oval = 1,
-  Rect = 2,
-  Circle = 3,
-  Path = 4,
-  Polygon = 5,
-  Arc = 6,
-  PlanePolygon = 7,
-};
-
-struct Shape {
-  int16_t layer;      // layer number, SignalLayerRef or PowerLayerRef
-  int16_t type;       // ShapeType, or 0 when no shape type was named
-  Point* firstPoint;
-  Point* lastPoint;
-  float width;
-  float height;
-  int32_t mirrored;   // a Polygon is written with every x negated
-  int32_t chained;    // outline piece already joined into the board outline
-  Net* net;
-  Shape* next;
-};
+struct Shape;
 
 // Reads a polygon body (after poly, pcbPoly or shapeOutline) through its ")".
+// Returns the new Polygon on `layer` with its points in input order; null on
+// failure (nothing is kept then).
 Shape* readPolygon(int16_t layer);
-void appendPoint(Shape* shape, Point* point);
-void pushShape(Shape** list, Shape* shape);
-// 1 when a and b are equal within the tolerance (0 or below means 1.0).
-int pointsCoincide(const Point* a, const Point* b, float tolerance);
 
 #endif  // ORVEX_READER_SHAPES_H_

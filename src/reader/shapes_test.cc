@@ -6,7 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "reader/nets.h"
+#include "design/nets.h"
+#include "design/shapes.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

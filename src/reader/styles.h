@@ -1,44 +1,12 @@
-// Pad and via styles: the library section walk, padStyleDef/viaStyleDef
-// items with their per-layer shapes, lookups and padstack naming.
+// The library section walk and padStyleDef/viaStyleDef items with their
+// per-layer shapes.
 #ifndef ORVEX_READER_STYLES_H_
 #define ORVEX_READER_STYLES_H_
 
-#include <cstdint>
-#include <string>
-
-struct Point;
-struct Shape;
-
-enum PadStyleFlag : uint16_t {
-  viaDef = 0x01,
-  padDef = 0x02,
-  used = 0x04,
-  usedFlipped = 0x08,
-  viaListed = 0x10,
-  spare = 0x20,
-};
-
-struct PadStyle {
-  char* name;
-  uint16_t flags;      // PadStyleFlag bits; only ever added
-  Point* holeOffset;   // (0, 0) when the item gives none
-  Shape* shapes;       // newest first
-  PadStyle* next;
-};
+struct PadStyle;
 
 int readLibrarySection();
 // kind 1 viaStyleDef, 2 padStyleDef
 int readPadStyleDef(int kind);
 int readPadShape(PadStyle* style);
-PadStyle* newPadStyle(const char* name);
-// Adds `flags` to the style; the via and pad kinds are indexed for lookups,
-// so every flag change goes through here.
-void addPadStyleFlags(PadStyle* style, uint16_t flags);
-// First style from the head whose name equals `name` exactly and whose flags
-// share a bit with `mask`.
-PadStyle* findPadStyle(const char* name, uint16_t mask);
-// The name under which the style's padstack is written: "QRZVIA_" + name for
-// a via style that shares its exact name with a pad style.
-std::string padstackName(const PadStyle* style);
-
 #endif  // ORVEX_READER_STYLES_H_

@@ -6,9 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "reader/design.h"
-#include "reader/patterns.h"
-#include "reader/shapes.h"
+#include "design/design.h"
+#include "design/patterns.h"
+#include "design/shapes.h"
+#include "design/styles.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

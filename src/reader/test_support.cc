@@ -1,8 +1,9 @@
 #include "reader/test_support.h"
 
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/units.h"
 #include "reader/input.h"
 #include "tokens/sources.h"
 #include "writer/output.h"

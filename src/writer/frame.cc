@@ -1,9 +1,10 @@
 #include "writer/frame.h"
 
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/layers.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/layers.h"
+#include "design/units.h"
 #include "writer/library.h"
 #include "writer/network.h"
 #include "writer/placement.h"

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "base/memory.h"
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/layers.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/layers.h"
+#include "design/units.h"
 #include "reader/test_support.h"
 #include "writer/output.h"
 

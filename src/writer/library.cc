@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/layers.h"
-#include "reader/patterns.h"
-#include "reader/placed.h"
-#include "reader/shapes.h"
-#include "reader/styles.h"
-#include "reader/units.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/layers.h"
+#include "design/patterns.h"
+#include "design/placed.h"
+#include "design/shapes.h"
+#include "design/styles.h"
 #include "writer/frame.h"
 #include "writer/output.h"
 #include "writer/shapes.h"

@@ -7,14 +7,15 @@
 #include <utility>
 
 #include "base/memory.h"
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/layers.h"
-#include "reader/patterns.h"
-#include "reader/placed.h"
-#include "reader/shapes.h"
-#include "reader/styles.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/layers.h"
+#include "design/patterns.h"
+#include "design/placed.h"
+#include "design/shapes.h"
+#include "design/styles.h"
+#include "design/units.h"
 #include "reader/test_support.h"
 #include "writer/output.h"
 

@@ -3,17 +3,17 @@
 #include <cstdint>
 #include <string>
 
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/classes.h"
-#include "reader/design.h"
-#include "reader/layers.h"
-#include "reader/netlist.h"
-#include "reader/nets.h"
-#include "reader/patterns.h"
-#include "reader/placed.h"
-#include "reader/shapes.h"
-#include "reader/styles.h"
+#include "base/text.h"
+#include "design/classes.h"
+#include "design/design.h"
+#include "design/layers.h"
+#include "design/netlist.h"
+#include "design/nets.h"
+#include "design/patterns.h"
+#include "design/placed.h"
+#include "design/shapes.h"
+#include "design/styles.h"
 #include "writer/frame.h"
 #include "writer/output.h"
 

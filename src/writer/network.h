@@ -3,7 +3,7 @@
 #ifndef ORVEX_WRITER_NETWORK_H_
 #define ORVEX_WRITER_NETWORK_H_
 
-#include "reader/rules.h"
+#include "design/nets.h"
 
 struct Net;
 struct NetNode;

@@ -9,13 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/text.h"
 #include "base/messages.h"
 #include "base/numbers.h"
-#include "reader/design.h"
-#include "reader/netlist.h"
-#include "reader/placed.h"
-#include "reader/units.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/netlist.h"
+#include "design/placed.h"
+#include "design/shapes.h"
+#include "design/units.h"
 #include "writer/frame.h"
 #include "writer/output.h"
 

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "base/memory.h"
-#include "base/text.h"
 #include "base/messages.h"
-#include "reader/design.h"
-#include "reader/netlist.h"
-#include "reader/placed.h"
+#include "base/text.h"
+#include "design/design.h"
+#include "design/netlist.h"
+#include "design/placed.h"
+#include "design/shapes.h"
+#include "design/units.h"
 #include "reader/test_support.h"
-#include "reader/units.h"
 #include "writer/output.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "reader/layers.h"
-#include "reader/shapes.h"
+#include "design/layers.h"
+#include "design/shapes.h"
 #include "writer/frame.h"
 #include "writer/output.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/memory.h"
-#include "reader/design.h"
-#include "reader/layers.h"
-#include "reader/shapes.h"
+#include "design/design.h"
+#include "design/layers.h"
+#include "design/shapes.h"
 #include "reader/test_support.h"
 #include "writer/output.h"
 

@@ -1,10 +1,10 @@
-#include "reader/nets.h"
+#include "design/nets.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "reader/design.h"
+#include "design/design.h"
 #include "reader/test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reader/design.h"
+#include "design/design.h"
 
 #include <memory>
 

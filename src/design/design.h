@@ -1,13 +1,15 @@
 // The design database: every design-wide list (newest first, except the Layer
 // list and point lists), the design-wide values, and the indexes that let each
 // lookup return the record its list walk would return without walking.
-#ifndef ORVEX_READER_DESIGN_H_
-#define ORVEX_READER_DESIGN_H_
+#ifndef ORVEX_DESIGN_DESIGN_H_
+#define ORVEX_DESIGN_DESIGN_H_
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
+
+#include "design/units.h"
 
 struct ClassRule;
 struct CompDef;
@@ -83,4 +85,4 @@ Design& design();
 // Drops the whole database (and every record's memory) and starts afresh.
 void resetDesign();
 
-#endif  // ORVEX_READER_DESIGN_H_
+#endif  // ORVEX_DESIGN_DESIGN_H_

@@ -1,4 +1,4 @@
-#include "reader/units.h"
+#include "reader/values.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,9 @@
 #include <string>
 
 #include "base/messages.h"
-#include "reader/design.h"
+#include "design/design.h"
+#include "design/shapes.h"
+#include "design/units.h"
 #include "reader/test_support.h"
 #include "tokens/cursor.h"
 

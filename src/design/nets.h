@@ -1,9 +1,11 @@
 // Net records: the RuleSet carried by nets and classes, nets with their
 // nodes, and the design-wide Net list.
-#ifndef ORVEX_READER_NETS_H_
-#define ORVEX_READER_NETS_H_
+#ifndef ORVEX_DESIGN_NETS_H_
+#define ORVEX_DESIGN_NETS_H_
 
 #include <cstdint>
+
+
 
 struct PadStyle;
 
@@ -74,6 +76,10 @@ struct RuleSet {
   float tandemSegLimit;
 };
 
+// Where a RuleSet belongs: which attribute keys apply and which rule lines
+// are written depend on it.
+enum class RuleContext { Net, NetClass, ClassPair, Global };
+
 // Gives every field its unset value.
 void initRuleSet(RuleSet* rules);
 
@@ -95,4 +101,4 @@ Net* newNet(const char* name);
 Net* findNet(const char* name);
 NetNode* addNetNode(Net* net, const char* component, const char* pin);
 
-#endif  // ORVEX_READER_NETS_H_
+#endif  // ORVEX_DESIGN_NETS_H_

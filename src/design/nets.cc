@@ -1,8 +1,7 @@
-#include "reader/nets.h"
-
+#include "design/nets.h"
 #include "base/memory.h"
 #include "base/text.h"
-#include "reader/design.h"
+#include "design/design.h"
 
 void initRuleSet(RuleSet* rules) {
   if (rules == nullptr) return;

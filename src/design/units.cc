@@ -1,19 +1,13 @@
-#include "reader/units.h"
+#include "design/units.h"
 
-#include <cfloat>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <string>
 
-#include "base/memory.h"
-#include "base/text.h"
 #include "base/messages.h"
 #include "base/numbers.h"
-#include "reader/design.h"
-
-char tokenText[TokenTextSize];
-int32_t tokenCode;
+#include "base/text.h"
+#include "design/design.h"
 
 namespace {
 
@@ -67,6 +61,8 @@ double leadingNumber(const char* text) {
 
 }  // namespace
 
+bool isUnitName(const char* text) { return unitIndex(text) != NoUnit; }
+
 const char* designUnits() { return design().designUnits; }
 
 void reportUnknownUnits() {
@@ -104,37 +100,6 @@ int convertUnits(const char* unit, float* value) {
   return 0;
 }
 
-int readLength(float* value) {
-  float number = 0.0f;
-  if (readReal(&number, 1) != 0) return 1;
-  int32_t code = 0;
-  if (nextToken(&code, tokenText, 0) != 0) return 1;
-  tokenCode = code;
-  if (unitIndex(tokenText) == NoUnit) {
-    // Not a unit: the number is already in design units, and the token
-    // belongs to whatever follows.
-    unreadToken();
-  } else {
-    const char* units = designUnits();
-    if (units == nullptr || !equalsIgnoreCase(tokenText, units)) {
-      if (convertUnits(tokenText, &number) != 0) return 1;
-    }
-  }
-  if (value != nullptr) *value = number;
-  return 0;
-}
-
-Point* readPoint() {
-  float x = 0.0f;
-  float y = 0.0f;
-  if (readLength(&x) != 0 || readLength(&y) != 0) return nullptr;
-  Point* point = newRecord<Point>();
-  if (point == nullptr) return nullptr;
-  point->x = x;
-  point->y = y;
-  return point;
-}
-
 int parseSuffixedLength(const char* text, float* value) {
   if (text == nullptr || value == nullptr) return 0;
   float number = toFloat(leadingNumber(text));
@@ -153,16 +118,4 @@ int parseSuffixedLength(const char* text, float* value) {
 
 void setIfUnset(float value, float* place) {
   if (place != nullptr && *place == -1.0f) *place = value;
-}
-
-int readToken() { return nextToken(&tokenCode, tokenText, 0); }
-
-int expectClose() { return matchNext(")", tokenText) == 0 ? 0 : 1; }
-
-int closedBy(int matchResult) {
-  return matchResult > 0 && equalsIgnoreCase(tokenText, ")") ? 0 : 1;
-}
-
-bool isPointKeyword(const char* keyword) {
-  return equalsIgnoreCase(keyword, "pt") || equalsIgnoreCase(keyword, "point");
 }

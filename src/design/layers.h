@@ -1,0 +1,42 @@
+// The design's layers: the Layer record and the Layer list, ordered Top first
+// and Bottom last, with its lookups.
+#ifndef ORVEX_DESIGN_LAYERS_H_
+#define ORVEX_DESIGN_LAYERS_H_
+
+#include <cstdint>
+
+struct Net;
+
+constexpr int16_t SignalLayerType = 10000;
+constexpr int16_t PlaneLayerType = 10001;
+constexpr int16_t BoardLayerType = 10002;
+
+struct Layer {
+  char* name;        // the board layer is stored as "signal"
+  int16_t number;
+  int16_t direction; // 0 none, 1 horizontal, 2 vertical, 3 off
+  int16_t type;      // 0, SignalLayerType, PlaneLayerType or BoardLayerType
+  float width;       // -1.0 when unset, like the six clearances
+  float padToLineClearance;
+  float padToPadClearance;
+  float lineToLineClearance;
+  float viaToPadClearance;
+  float viaToLineClearance;
+  float viaToViaClearance;
+  Net* planeNet;
+  Layer* next;
+};
+
+// A new Layer placed by the Top-first, Bottom-last rule: Top (any case) or
+// the first layer goes to the head, Bottom to the tail, any other layer
+// before the first Bottom after the head. Other fields zero; null when
+// memory is short.
+Layer* newLayer(const char* name);
+// First Layer in list order whose name equals `name` ignoring case.
+Layer* findLayer(const char* name);
+// First Layer in list order with that number, through Design::layerByNumber.
+// The index is rebuilt after the list changed; code that changes a Layer's
+// number after a lookup must set Design::layerIndexStale.
+Layer* findLayerByNumber(int16_t number);
+
+#endif  // ORVEX_DESIGN_LAYERS_H_

@@ -1,0 +1,44 @@
+// Placed parts: Images (pairings of a pattern with a component definition),
+// board vias and free pads, and the attributes of placed patterns.
+#ifndef ORVEX_DESIGN_PLACED_H_
+#define ORVEX_DESIGN_PLACED_H_
+
+#include <cstdint>
+
+struct CompDef;
+struct Net;
+struct PadStyle;
+struct PatternDef;
+struct Point;
+
+// One pairing of a pattern with a component definition, under a unique name.
+struct Image {
+  char* name;
+  int16_t copies;   // how many further Images got names derived from this one
+  PatternDef* pattern;
+  CompDef* compDef;
+  Image* next;
+};
+
+struct FreePad {
+  Point* location;
+  int16_t kind;     // 1 via item, 2 pad item
+  Net* net;
+  PadStyle* style;
+  FreePad* next;
+};
+
+struct AttrEntry {
+  char* name;
+  char* value;      // null when the value was a group
+  AttrEntry* next;
+};
+
+FreePad* newFreePad(FreePad** list);
+Image* newImage(const char* name, CompDef* compDef, PatternDef* pattern);
+// Newest Image named exactly `name`.
+Image* findImage(const char* name);
+// Newest Image of that very pairing.
+Image* findImageFor(const CompDef* compDef, const PatternDef* pattern);
+
+#endif  // ORVEX_DESIGN_PLACED_H_

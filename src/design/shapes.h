@@ -1,0 +1,51 @@
+// The Point and Shape records that hold every piece of geometry, and the
+// operations on point lists and shape lists.
+#ifndef ORVEX_DESIGN_SHAPES_H_
+#define ORVEX_DESIGN_SHAPES_H_
+
+#include <cstdint>
+
+struct Net;
+
+// A coordinate pair in design units that can be linked into a point list.
+struct Point {
+  float x;
+  float y;
+  Point* next;
+};
+
+constexpr int16_t SignalLayerRef = 10000;  // every signal layer
+constexpr int16_t PowerLayerRef = 10001;   // every power layer
+
+enum ShapeType : int16_t {
+  Degenerate = -1,
+  Oval = 1,
+  Rect = 2,
+  Circle = 3,
+  Path = 4,
+  Polygon = 5,
+  Arc = 6,
+  PlanePolygon = 7,
+};
+
+struct Shape {
+  int16_t layer;      // layer number, SignalLayerRef or PowerLayerRef
+  int16_t type;       // ShapeType, or 0 when no shape type was named
+  Point* firstPoint;
+  Point* lastPoint;
+  float width;
+  float height;
+  int32_t mirrored;   // a Polygon is written with every x negated
+  int32_t chained;    // outline piece already joined into the board outline
+  Net* net;
+  Shape* next;
+};
+
+// Links `point` at the end of the shape's point list (input order).
+void appendPoint(Shape* shape, Point* point);
+// Puts `shape` at the head of `list` (newest first).
+void pushShape(Shape** list, Shape* shape);
+// 1 when a and b are equal within the tolerance (0 or below means 1.0).
+int pointsCoincide(const Point* a, const Point* b, float tolerance);
+
+#endif  // ORVEX_DESIGN_SHAPES_H_

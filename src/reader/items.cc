@@ -1,0 +1,18 @@
+#include "reader/items.h"
+
+#include "base/text.h"
+
+char tokenText[TokenTextSize];
+int32_t tokenCode;
+
+int readToken() { return nextToken(&tokenCode, tokenText, 0); }
+
+int expectClose() { return matchNext(")", tokenText) == 0 ? 0 : 1; }
+
+int closedBy(int matchResult) {
+  return matchResult > 0 && equalsIgnoreCase(tokenText, ")") ? 0 : 1;
+}
+
+bool isPointKeyword(const char* keyword) {
+  return equalsIgnoreCase(keyword, "pt") || equalsIgnoreCase(keyword, "point");
+}
