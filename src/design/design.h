@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "design/units.h"
 
 struct ClassRule;
 struct CompDef;

@@ -29,12 +29,12 @@ void copyTokenText(const TokenReader& r, const Token& token, char* text) {
 
 int nextToken(int32_t* code, char* text, int32_t stayOnLine) {
   TokenReader& r = tokenReader();
-  if (r.cursor <= r.tokenCount) ++r.cursor;  // beyond the line it stays beyond
-  if (r.settings.statementMode != 0 && r.cursor <= r.tokenCount) {
-    const Token& token = r.tokens[r.cursor];
+  if (r.cursor <= r.table.count) ++r.cursor;  // beyond the line it stays beyond
+  if (r.settings.statementMode != 0 && r.cursor <= r.table.count) {
+    const Token& token = r.table.tokens[r.cursor];
     if (token.length == 1 && r.line[token.start] == ';') return 1;  // the ";" counts as read
   }
-  while (r.cursor > r.tokenCount) {
+  while (r.cursor > r.table.count) {
     if (!hasSource(r)) return 1;
     if (r.settings.statementMode != 0 || stayOnLine != 0) return 1;
     if (readNextLine() != 0) {
@@ -43,7 +43,7 @@ int nextToken(int32_t* code, char* text, int32_t stayOnLine) {
     }
     r.cursor = 1;
   }
-  const Token& token = r.tokens[r.cursor];
+  const Token& token = r.table.tokens[r.cursor];
   if (code != nullptr) *code = token.code;
   if (text != nullptr) copyTokenText(r, token, text);
   return 0;
@@ -56,8 +56,8 @@ void unreadToken() {
 
 int lastTokenQuoted() {
   const TokenReader& r = tokenReader();
-  if (r.cursor < 1 || r.cursor > r.tokenCount) return 0;
-  const Token& token = r.tokens[r.cursor];
+  if (r.cursor < 1 || r.cursor > r.table.count) return 0;
+  const Token& token = r.table.tokens[r.cursor];
   const char quote = r.settings.quoteChar;
   if (quote == '\0' || token.start < 1) return 0;
   size_t after = static_cast<size_t>(token.start) + static_cast<size_t>(token.length);
@@ -103,7 +103,7 @@ int readReal(float* value, int32_t stayOnLine) {
   int32_t code = EndOfInput;
   if (nextToken(&code, r.ownText, stayOnLine) != 0 || code == Text) return 1;
   // Integer tokens carry their real value too.
-  if (value != nullptr) *value = r.tokens[r.cursor].realValue;
+  if (value != nullptr) *value = r.table.tokens[r.cursor].realValue;
   return 0;
 }
 
@@ -111,7 +111,7 @@ int readInt(int32_t* value, int32_t stayOnLine) {
   TokenReader& r = tokenReader();
   int32_t code = EndOfInput;
   if (nextToken(&code, r.ownText, stayOnLine) != 0 || code != Integer) return 1;
-  if (value != nullptr) *value = r.tokens[r.cursor].intValue;
+  if (value != nullptr) *value = r.table.tokens[r.cursor].intValue;
   return 0;
 }
 

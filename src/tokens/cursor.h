@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-// Every token text handed out fits this buffer (1023 characters and an end mark).
-constexpr int TokenTextSize = 1024;
+#include "tokens/settings.h"
+
 
 // Gives the next token's code and text (cut to 1023 characters), reading
 // further lines unless `stayOnLine` or the statement mode is set. Non-zero

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/messages.h"
+#include "tokens/split.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool appendToLine(TokenReader& r, char c) {
   if (!held) {
     logMessage(1, nullptr, nullptr, static_cast<long>(std::min(r.line.size() + 1, MaxLineLength)));
     r.outOfMemory = true;
-    r.tokenCount = 0;
+    r.table.count = 0;
   }
   return held;
 }
@@ -105,7 +106,7 @@ bool appendPlainRun(TokenReader& r) {
   } catch (const std::bad_alloc&) {
     logMessage(1, nullptr, nullptr, static_cast<long>(r.line.size() + count));
     r.outOfMemory = true;
-    r.tokenCount = 0;
+    r.table.count = 0;
     return false;
   }
   if (s.file != nullptr) {
@@ -118,6 +119,14 @@ bool appendPlainRun(TokenReader& r) {
 
 void installDefaults(const char* separators) {
   setReaderSettings(0, 0, 0, '\'', '#', separators, nullptr);
+}
+
+// Splits the current line into the token table; a line whose tokens cannot
+// be held ends the reading like the end of the input.
+void splitCurrentLine(TokenReader& r) {
+  r.cursor = 0;
+  r.hasLine = true;
+  if (splitLine(r.settings, r.tables, r.line, &r.table) != 0) r.outOfMemory = true;
 }
 
 SourceFrame* takeFrame(TokenReader& r) {
@@ -156,17 +165,22 @@ void resetTokenReader() {
 
 void refreshSettingsTables() {
   TokenReader& r = tokenReader();
-  r.isSeparator.fill(false);
-  r.startsOperator.fill(false);
-  const std::string& separators = r.settings.separators;
-  // The first character of the separator text only holds its place.
-  for (size_t i = 1; i < separators.size(); ++i) {
-    r.isSeparator[static_cast<unsigned char>(separators[i])] = true;
+  deriveSplitTables(r.settings, &r.tables);
+}
+
+void splitText(std::string_view text) {
+  TokenReader& r = tokenReader();
+  try {
+    r.line.assign(text);
+  } catch (const std::bad_alloc&) {
+    logMessage(1, nullptr, nullptr, static_cast<long>(std::min(text.size() + 1, MaxLineLength)));
+    r.line.clear();
+    r.table.count = 0;
+    r.cursor = 0;
+    r.outOfMemory = true;
+    return;
   }
-  for (const std::string& op : r.settings.operators) {
-    if (op.empty()) break;
-    r.startsOperator[static_cast<unsigned char>(op[0])] = true;
-  }
+  splitCurrentLine(r);
 }
 
 int pushFileSource(const char* path) {
@@ -205,8 +219,8 @@ int pushSource(const char* name, FILE* file, const char* text, const char* separ
       if (frame == nullptr) throw std::bad_alloc();
       frame->hasRest = r.hasLine;
       frame->rest.clear();
-      if (r.hasLine && r.cursor < r.tokenCount) {
-        frame->rest.assign(r.line, static_cast<size_t>(r.resumeAt[r.cursor + 1]));
+      if (r.hasLine && r.cursor < r.table.count) {
+        frame->rest.assign(r.line, static_cast<size_t>(r.table.resumeAt[static_cast<size_t>(r.cursor + 1)]));
       }
       frame->sourceName = r.sourceName;
       frame->settings = r.settings;
@@ -230,7 +244,7 @@ int pushSource(const char* name, FILE* file, const char* text, const char* separ
   r.sourceName = std::move(nextName);
   r.settings.separators = std::move(nextSeparators);
   refreshSettingsTables();
-  r.tokenCount = 0;
+  r.table.count = 0;
   r.cursor = 0;
   r.lineNumber = 0;
   r.outOfMemory = false;
@@ -241,7 +255,7 @@ int popSource() {
   TokenReader& r = tokenReader();
   if (!hasSource(r)) return 1;
   closeSource(r.source);
-  r.tokenCount = 0;
+  r.table.count = 0;
   r.cursor = 0;
   r.outOfMemory = false;
   if (r.stack == nullptr) {
@@ -307,7 +321,7 @@ int readChar() {
 
 int readNextLine() {
   TokenReader& r = tokenReader();
-  r.tokenCount = 0;
+  r.table.count = 0;
   r.cursor = 0;
   if (!hasSource(r) || r.outOfMemory) return 1;
   r.line.clear();
@@ -329,14 +343,14 @@ int readNextLine() {
       countLine(r);
       char comment = r.settings.commentChar;
       bool isComment = comment != '\0' && !r.line.empty() && r.line[0] == comment;
-      if (!isComment) splitLine();
-      if (c == -1 || r.tokenCount > 0 || r.outOfMemory) break;
+      if (!isComment) splitCurrentLine(r);
+      if (c == -1 || r.table.count > 0 || r.outOfMemory) break;
       r.line.clear();
       continue;
     }
     if (!appendToLine(r, static_cast<char>(c))) break;
   }
-  return r.tokenCount > 0 && !r.outOfMemory ? 0 : 1;
+  return r.table.count > 0 && !r.outOfMemory ? 0 : 1;
 }
 
 const char* currentSourceName() { return tokenReader().sourceName.c_str(); }

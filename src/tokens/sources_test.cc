@@ -18,8 +18,8 @@ using Texts = std::vector<std::string>;
 Texts tableTexts() {
   const TokenReader& r = tokenReader();
   Texts texts;
-  for (int32_t t = 1; t <= r.tokenCount; ++t) {
-    texts.push_back(r.line.substr(r.tokens[t].start, r.tokens[t].length));
+  for (int32_t t = 1; t <= r.table.count; ++t) {
+    texts.push_back(r.line.substr(r.table.tokens[t].start, r.table.tokens[t].length));
   }
   return texts;
 }
@@ -260,7 +260,7 @@ TEST(PushSource, LineReadToItsEndResumesWithTheNextLine) {
   pushSource(nullptr, nullptr, "inner", "# ()\"");
   EXPECT_EQ(next(), "inner");
   EXPECT_EQ(popSource(), 0);
-  EXPECT_EQ(tokenReader().tokenCount, 0);
+  EXPECT_EQ(tokenReader().table.count, 0);
   EXPECT_EQ(next(), "c");
 }
 

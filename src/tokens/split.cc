@@ -9,29 +9,28 @@
 
 #include "base/messages.h"
 #include "base/numbers.h"
-#include "tokens/sources.h"
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Adds one token to the table; false when the table cannot grow.
-bool addToken(TokenReader& r, int32_t start, int32_t length, int32_t resume) {
+bool addToken(TokenTable& t, int32_t start, int32_t length, int32_t resume) {
   try {
-    r.tokens.push_back(Token{start, length, Text, 0, 0.0f});
-    r.resumeAt.push_back(resume);
+    t.tokens.push_back(Token{start, length, Text, 0, 0.0f});
+    t.resumeAt.push_back(resume);
   } catch (const std::bad_alloc&) {
-    logMessage(1, nullptr, nullptr, static_cast<long>((r.tokens.size() + 1) * sizeof(Token)));
+    logMessage(1, nullptr, nullptr, static_cast<long>((t.tokens.size() + 1) * sizeof(Token)));
     return false;
   }
-  ++r.tokenCount;
+  ++t.count;
   return true;
 }
 
 // True when an operator begins at `i`; `c` is line[i] and begins at least one.
-bool operatorAt(const TokenReader& r, const std::string& line, size_t i, char c) {
+bool operatorAt(const ReaderSettings& s, std::string_view line, size_t i, char c) {
   if (i + 1 >= line.size()) return false;
-  for (const std::string& op : r.settings.operators) {
+  for (const std::string& op : s.operators) {
     if (op.empty()) break;
     char second = op.size() > 1 ? op[1] : '\0';
     if (op[0] == c && line[i + 1] == second) return true;
@@ -41,9 +40,8 @@ bool operatorAt(const TokenReader& r, const std::string& line, size_t i, char c)
 
 // First pass: finds where every token of the line starts and how long it is.
 // False when the token table could not hold them all.
-bool findTokens(TokenReader& r) {
-  const std::string& line = r.line;
-  const ReaderSettings& s = r.settings;
+bool findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_view line,
+                TokenTable& t) {
   const int32_t size = static_cast<int32_t>(line.size());
   const bool hasQuote = s.quoteChar != '\0';
   int32_t run = 0;      // characters counted into the open token, 0 when none is open
@@ -70,12 +68,12 @@ bool findTokens(TokenReader& r) {
       separator = isBlank(c) && s.blanksSplitQuoted != 0;
     } else if (isBlank(c)) {
       separator = true;
-    } else if (r.startsOperator[static_cast<unsigned char>(c)]) {
+    } else if (tables.startsOperator[static_cast<unsigned char>(c)]) {
       // A character that begins an operator is never a plain separator.
-      isOperator = operatorAt(r, line, static_cast<size_t>(i), c);
+      isOperator = operatorAt(s, line, static_cast<size_t>(i), c);
       separator = isOperator;
     } else {
-      separator = r.isSeparator[static_cast<unsigned char>(c)];
+      separator = tables.isSeparator[static_cast<unsigned char>(c)];
     }
 
     if (!separator) {
@@ -84,10 +82,10 @@ bool findTokens(TokenReader& r) {
       // A run opens its token at its first counted character; an escape that
       // opens a token starts it at the backslash.
       if (!open) {
-        if (!addToken(r, escaped ? at : i, 1, resetAt)) return false;
+        if (!addToken(t, escaped ? at : i, 1, resetAt)) return false;
         open = true;
       } else {
-        r.tokens.back().length = run;
+        t.tokens.back().length = run;
       }
       continue;
     }
@@ -96,10 +94,10 @@ bool findTokens(TokenReader& r) {
     quoted = false;
     open = false;
     if (isOperator) {
-      if (!addToken(r, i, 2, i)) return false;
+      if (!addToken(t, i, 2, i)) return false;
       ++i;  // the operator's second character
     } else if (!isBlank(c)) {
-      if (!addToken(r, i, 1, i)) return false;
+      if (!addToken(t, i, 1, i)) return false;
     }
     resetAt = i + 1;
   }
@@ -176,48 +174,31 @@ double exponentValue(std::string_view text) {
 
 }  // namespace
 
-void splitLine() {
-  TokenReader& r = tokenReader();
-  r.tokenCount = 0;
-  r.cursor = 0;
-  r.hasLine = true;
-  r.tokens.clear();
-  r.resumeAt.clear();
-  bool held = r.line.size() <= MaxLineLength;
+int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::string_view line,
+              TokenTable* table) {
+  TokenTable& t = *table;
+  t.count = 0;
+  t.tokens.clear();
+  t.resumeAt.clear();
+  bool held = line.size() <= MaxLineLength;
   if (held) {
     try {
-      r.tokens.push_back(Token{});  // entry 0 is not used
-      r.resumeAt.push_back(0);
+      t.tokens.push_back(Token{});  // entry 0 is not used
+      t.resumeAt.push_back(0);
     } catch (const std::bad_alloc&) {
       held = false;
     }
   }
-  if (!held || !findTokens(r)) {
-    // A line whose tokens cannot be held ends the reading like the end of the input.
-    r.tokenCount = 0;
-    r.outOfMemory = true;
-    return;
+  if (!held || !findTokens(settings, tables, line, t)) {
+    t.count = 0;
+    return 1;
   }
-  for (int32_t t = 1; t <= r.tokenCount; ++t) {
-    Token& token = r.tokens[t];
-    classifyToken(std::string_view(r.line).substr(token.start, token.length), &token.code,
-                  &token.intValue, &token.realValue);
+  for (int32_t i = 1; i <= t.count; ++i) {
+    Token& token = t.tokens[static_cast<size_t>(i)];
+    classifyToken(line.substr(static_cast<size_t>(token.start), static_cast<size_t>(token.length)),
+                  &token.code, &token.intValue, &token.realValue);
   }
-}
-
-void splitText(std::string_view text) {
-  TokenReader& r = tokenReader();
-  try {
-    r.line.assign(text);
-  } catch (const std::bad_alloc&) {
-    logMessage(1, nullptr, nullptr, static_cast<long>(std::min(text.size() + 1, MaxLineLength)));
-    r.line.clear();
-    r.tokenCount = 0;
-    r.cursor = 0;
-    r.outOfMemory = true;
-    return;
-  }
-  splitLine();
+  return 0;
 }
 
 void classifyToken(std::string_view text, int32_t* code, int32_t* intValue, float* realValue) {

@@ -1,10 +1,13 @@
-// Splitting the current line into tokens and classifying each token as
-// text, integer or real number.
+// Splitting one line into tokens under the reader settings, and classifying
+// each token as text, integer or real number. Needs no reader state.
 #ifndef ORVEX_TOKENS_SPLIT_H_
 #define ORVEX_TOKENS_SPLIT_H_
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
+
+#include "tokens/settings.h"
 
 enum TokenCode : int32_t { EndOfInput = 0, Text = 1, Integer = 2, Real = 3 };
 
@@ -17,15 +20,20 @@ struct Token {
   float realValue;   // meaningful for Integer and Real
 };
 
-// Splits the token reader's line buffer under its current settings into the
-// token table (entries 1..count) and classifies every token. Sets the token
-// count and the cursor to 0 first.
-void splitLine();
+// The tokens of one line: entries 1..count of `tokens` (entry 0 is not
+// used), and for each the place in the line where splitting may restart to
+// give that token again.
+struct TokenTable {
+  std::vector<Token> tokens;
+  std::vector<int32_t> resumeAt;
+  int32_t count = 0;
+};
 
-// Copies `text` into the line buffer and splits it. When the line or its
-// tokens cannot be held, the table is left empty and the reader gives no
-// further line.
-void splitText(std::string_view text);
+// Splits `line` under `settings` (with `tables` derived from them) into
+// `table` and classifies every token. Returns 0; 1 when the line or its
+// tokens cannot be held (message 1 written, the table left empty).
+int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::string_view line,
+              TokenTable* table);
 
 // Classifies one token text as Text, Integer or Real and gives its values.
 // Digits before and after a point are taken one at a time, each division by

@@ -133,9 +133,9 @@ Split splitUnderCurrentSettings(const std::string& line) {
   splitText(line);
   const TokenReader& r = tokenReader();
   Split result;
-  for (int32_t t = 1; t <= r.tokenCount; ++t) {
-    result.texts.push_back(r.line.substr(r.tokens[t].start, r.tokens[t].length));
-    result.codes.push_back(r.tokens[t].code);
+  for (int32_t t = 1; t <= r.table.count; ++t) {
+    result.texts.push_back(r.line.substr(r.table.tokens[t].start, r.table.tokens[t].length));
+    result.codes.push_back(r.table.tokens[t].code);
   }
   return result;
 }
@@ -191,9 +191,9 @@ TEST_F(OrvexSplit, TokensAreClassified) {
   EXPECT_EQ(s.texts, (Texts{"(", "pt", "25.40", "-7", ")", "1 000", "x"}));
   EXPECT_EQ(s.codes, (std::vector<int32_t>{Text, Text, Real, Integer, Text, Integer, Text}));
   const TokenReader& r = tokenReader();
-  EXPECT_EQ(r.tokens[3].realValue, 25.4f);
-  EXPECT_EQ(r.tokens[4].intValue, -7);
-  EXPECT_EQ(r.tokens[6].intValue, 1000);
+  EXPECT_EQ(r.table.tokens[3].realValue, 25.4f);
+  EXPECT_EQ(r.table.tokens[4].intValue, -7);
+  EXPECT_EQ(r.table.tokens[6].intValue, 1000);
 }
 
 TEST_F(OrvexSplit, TableGrowsPastManyTokens) {
@@ -202,7 +202,7 @@ TEST_F(OrvexSplit, TableGrowsPastManyTokens) {
   Split s = splitUnderCurrentSettings(line);
   ASSERT_EQ(s.texts.size(), 700u);
   EXPECT_EQ(s.texts[699], "699");
-  EXPECT_EQ(tokenReader().tokens[700].intValue, 699);
+  EXPECT_EQ(tokenReader().table.tokens[700].intValue, 699);
 }
 
 class FileDefaultsSplit : public ::testing::Test {

@@ -1,0 +1,60 @@
+// The token reader record: the current source and the stack of interrupted
+// ones, the current line with its tokens, and the settings that split it.
+#ifndef ORVEX_TOKENS_READER_H_
+#define ORVEX_TOKENS_READER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tokens/settings.h"
+#include "tokens/split.h"
+
+// Where characters come from: a file read through a large buffer, or a text
+// held in memory. Neither is set when there is no source.
+struct CharSource {
+  FILE* file = nullptr;
+  std::vector<char> fileBuffer;  // bytes of the file not yet handed out
+  size_t filePos = 0, fileLen = 0;
+  bool fileEnded = false;
+  bool hasText = false;
+  std::string text;
+  size_t textPos = 0;
+};
+
+// The saved state of an interrupted source.
+struct SourceFrame {
+  SourceFrame* below = nullptr;
+  CharSource source;
+  int32_t lineNumber = 0;
+  bool hasRest = false;  // false when no line had been read
+  std::string rest;      // the interrupted line from its first unread token on
+  std::string sourceName;
+  ReaderSettings settings{};
+};
+
+struct TokenReader {
+  CharSource source;
+  std::string sourceName;
+  int32_t lineNumber = 0;
+
+  std::string line;          // the current line without its line end
+  bool hasLine = false;      // a line has been read or restored since the last reset
+  bool outOfMemory = false;  // a line or its token table could not be held
+
+  TokenTable table;  // the tokens of the current line
+  int32_t cursor = 0;  // number of the token last handed out, 0 before the first
+
+  ReaderSettings settings{};
+  SplitTables tables;  // derived from the settings by refreshSettingsTables()
+
+  SourceFrame* stack = nullptr;
+  SourceFrame* freeFrames = nullptr;
+
+  // The buffer skipTo, readReal, readInt and readShort read their token into.
+  char ownText[TokenTextSize] = {};
+};
+
+#endif  // ORVEX_TOKENS_READER_H_
