@@ -1,4 +1,5 @@
 #include "design/nets.h"
+
 #include "base/memory.h"
 #include "base/text.h"
 #include "design/design.h"

@@ -14,7 +14,8 @@
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
-#include "writer/frame.h"
+#include "writer/lists.h"
+#include "writer/names.h"
 #include "writer/output.h"
 
 namespace {

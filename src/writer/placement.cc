@@ -17,7 +17,7 @@
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/units.h"
-#include "writer/frame.h"
+#include "writer/names.h"
 #include "writer/output.h"
 
 namespace {

@@ -6,7 +6,8 @@
 
 #include "design/layers.h"
 #include "design/shapes.h"
-#include "writer/frame.h"
+#include "writer/lists.h"
+#include "writer/names.h"
 #include "writer/output.h"
 
 namespace {

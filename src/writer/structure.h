@@ -3,8 +3,6 @@
 #ifndef ORVEX_WRITER_STRUCTURE_H_
 #define ORVEX_WRITER_STRUCTURE_H_
 
-struct Shape;
-
 // Writes the whole section; 1 when the board has no outline (message 18) or
 // the assembled outline cannot be allocated, and then stops at the boundary.
 int writeStructureSection();
@@ -21,11 +19,4 @@ void writeLayers();
 void writeKeepouts();
 void writeGridAndWidth();
 void writeViaList();
-// Appends `piece` and every piece that chains after it to `outline`: from the
-// current end, the first unchained outline piece in list order whose first
-// (or else last, then walked backwards) point meets it within the current
-// piece's width (1.0 for no width). The points are moved, not copied.
-// Iterative, and linear in the pieces apart from ends that crowd together.
-void chainOutline(Shape* piece, Shape* outline);
-
 #endif  // ORVEX_WRITER_STRUCTURE_H_

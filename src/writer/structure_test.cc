@@ -21,6 +21,7 @@
 #include "design/styles.h"
 #include "design/units.h"
 #include "reader/test_support.h"
+#include "writer/outline.h"
 #include "writer/output.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
-#include "writer/frame.h"
+#include "writer/names.h"
 #include "writer/output.h"
 #include "writer/shapes.h"
 

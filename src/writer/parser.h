@@ -1,0 +1,10 @@
+// The parser and resolution sections at the head of the design file.
+#ifndef ORVEX_WRITER_PARSER_H_
+#define ORVEX_WRITER_PARSER_H_
+
+// The fixed parser lines and one constant per signal layer, in layer order.
+int writeParserSection();
+// The resolution for the design units; nothing without design units.
+int writeResolutionSection();
+
+#endif  // ORVEX_WRITER_PARSER_H_
