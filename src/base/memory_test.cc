@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "base/messages.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 
 TEST(AllocZeroed, GivesZeroedBlocksAndReportsAnImpossibleSize) {
   startFresh();

@@ -93,6 +93,12 @@ void closeLog() {
   std::fflush(stdout);
 }
 
+void resetLogStream() {
+  closeLog();
+  LogStream& log = logStream();
+  log = LogStream{};
+}
+
 void startLogCapture() {
   LogStream& log = logStream();
   log.capturing = true;

@@ -25,6 +25,10 @@ void setLogFile(FILE* file);
 // Flushes, and closes the log file when one was set. Idempotent.
 void closeLog();
 
+// Closes a log file, stops a capture and goes back to standard output (a
+// fresh start).
+void resetLogStream();
+
 // Tests: route the log into a string instead of a file, and take what was
 // written so far. stopLogCapture() goes back to standard output.
 void startLogCapture();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "reader/test_support.h"
+#include "support/testing.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/messages.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 
 TEST(SetExtension, CutsOnlyAfterTheLastBackslash) {
   struct Case {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "design/design.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 
 namespace {
 

@@ -1,3 +1,3 @@
-#include "driver/options.h"
+#include "driver/run.h"
 
 int main(int argc, char** argv) { return runTranslator(argc, argv); }

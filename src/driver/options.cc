@@ -1,19 +1,8 @@
 #include "driver/options.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
-#include "base/messages.h"
-#include "base/platform.h"
 #include "base/text.h"
-#include "design/styles.h"
-#include "reader/input.h"
-#include "tokens/sources.h"
-#include "writer/frame.h"
-#include "writer/output.h"
 
 namespace {
 
@@ -26,122 +15,15 @@ std::string unquoted(const char* text) {
   return name;
 }
 
-// Two names that stand for one file: the same text, or two texts that lead
-// to the same existing file (./cpu.pcb and cpu.pcb, a link).
-bool sameFile(const std::string& a, const std::string& b) {
-  return a == b || sameExistingFile(a.c_str(), b.c_str());
-}
-
-// Reads one line of standard input into `line`, without its line end. False
-// when standard input has ended before anything was read.
-bool readConsoleLine(std::string* line) {
-  line->clear();
-  int c = std::getchar();
-  if (c == EOF) return false;
-  while (c != EOF && c != '\n') {
-    line->push_back(static_cast<char>(c));
-    c = std::getchar();
-  }
-  if (!line->empty() && line->back() == '\r') line->pop_back();
-  return true;
-}
-
-// Asks on the console until a non-empty reply comes. False when standard
-// input ends first.
-bool askInputName(std::string* reply) {
-  reply->clear();
-  while (reply->empty()) {
-    logWrite("> Enter full name of the ORVEX ASCII file: ");
-    // The prompt must be seen before the program waits for the reply.
-    flushLog();
-    if (!readConsoleLine(reply)) return false;
-  }
-  return true;
-}
-
-bool logIsOpen(const RunNames& names) { return names.hasLog && !names.logName.empty(); }
-
-void refuseLogOnInput(const RunNames& names) {
-  consolePrintf("# ERROR: log file %s is the same file as the input file.\n",
-                names.logName.c_str());
-}
-
-// The design file would overwrite the log; the banner is already in it.
-bool logIsOnOutput(const RunNames& names) {
-  if (!logIsOpen(names) || !sameFile(names.logName, names.outputName)) return false;
-  consolePrintf("# ERROR: log file %s is the same file as the output file.\n",
-                names.logName.c_str());
-  return true;
-}
-
-int runSequence(int argc, const char* const* argv) {
-  uint32_t startMemory = availableMemory();
-  setLogFile(nullptr);
-  static bool closeRegistered = false;
-  if (!closeRegistered) {
-    std::atexit(closeLogAtExit);
-    closeRegistered = true;
-  }
-
-  RunNames names;
-  if (parseOptions(argc, argv, &names) != 0) return 1;
-  if (!names.hasInput) {
-    // An output name from the command line is known already: a log on it is
-    // refused before the console is asked for anything.
-    if (names.hasOutput && logIsOnOutput(names)) return 1;
-    std::string reply;
-    if (!askInputName(&reply)) {
-      logWrite("# ERROR: no input file name given.\n");
-      return 1;
-    }
-    names.inputName = unquoted(reply.c_str());
-    names.hasInput = true;
-    // The log file was opened before the name was asked for: reading it as
-    // the design would read the translator's own lines.
-    if (logIsOpen(names) && sameFile(names.logName, names.inputName)) {
-      refuseLogOnInput(names);
-      return 1;
-    }
-  }
-
-  if (!names.hasOutput) {
-    std::string derived = names.inputName;
-    setExtension(derived, "dsn");
-    names.outputName = derived;
-    names.hasOutput = true;
-  }
-
-  // Writing the design file over its own input would destroy the design.
-  if (sameFile(names.inputName, names.outputName)) {
-    logWrite("#\n# ERROR: Input and output files have same names.\n");
-    return 1;
-  }
-  if (logIsOnOutput(names)) return 1;
-
-  logPrintf("#\n# ORVEX ASCII file %s \n", names.inputName.c_str());
-  logWrite("# will be translated to KORVANTH Design File format.\n");
-  logPrintf("# The KORVANTH design file will be named %s\n", names.outputName.c_str());
-  logPrintf("#\n# %lu bytes free.\n", static_cast<unsigned long>(startMemory));
-
-  if (readInput(names.inputName.c_str()) != 0) {
-    logMessage(16, currentSourceName(), nullptr, static_cast<long>(currentLineNumber()));
-    return 1;
-  }
-  if (writeDesignFile(names.inputName.c_str(), names.outputName.c_str()) != 0) return 1;
-
-  uint32_t used = startMemory - availableMemory();
-  logPrintf("# %lu bytes used.\n", static_cast<unsigned long>(used));
-  return 0;
-}
-
 }  // namespace
 
-int parseOptions(int argc, const char* const* argv, RunNames* names) {
-  *names = RunNames();
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  CommandLine line;
+  RunNames& names = line.names;
   int first = 1;
   if (argc > 1 && argv[1][0] != '-') {
-    names->inputName = unquoted(argv[1]);
-    names->hasInput = true;
+    names.inputName = unquoted(argv[1]);
+    names.hasInput = true;
     first = 2;
   }
 
@@ -150,66 +32,55 @@ int parseOptions(int argc, const char* const* argv, RunNames* names) {
     if (!isWord(argv[i], "-log")) continue;
     ++i;
     if (i >= argc) {
-      consolePrintf("# ERROR: log file name must follow -log option.\n");
-      return 1;
+      line.logError = OptionError::LogNameMissing;
+      return line;
     }
-    if (names->hasLog) {
-      consolePrintf("# ERROR: -log option specified more than once.\n");
-      return 1;
+    if (names.hasLog) {
+      line.logError = OptionError::LogGivenTwice;
+      return line;
     }
-    names->logName = unquoted(argv[i]);
-    names->hasLog = true;
+    names.logName = unquoted(argv[i]);
+    names.hasLog = true;
   }
-
-  // Opening the log truncates it: it must not be the design to be read.
-  if (logIsOpen(*names) && names->hasInput && sameFile(names->logName, names->inputName)) {
-    refuseLogOnInput(*names);
-    return 1;
-  }
-  if (logIsOpen(*names)) {
-    FILE* file = std::fopen(names->logName.c_str(), "wt");
-    if (file != nullptr) {
-      setLogFile(file);
-    } else {
-      names->logName.clear();
-      names->hasLog = false;
-    }
-  }
-
-  logWrite("#\n# ORVEX to Korvanth interface translator v2.1.\n");
 
   for (int i = first; i < argc; ++i) {
     if (isWord(argv[i], "-o")) {
       ++i;
       if (i >= argc) {
-        logWrite("# ERROR: output file name must follow -o option.\n");
-        return 1;
+        line.otherError = OptionError::OutputNameMissing;
+        return line;
       }
-      if (names->hasOutput) {
-        logWrite("# ERROR: -o option specified more than once.\n");
-        return 1;
+      if (names.hasOutput) {
+        line.otherError = OptionError::OutputGivenTwice;
+        return line;
       }
-      names->outputName = unquoted(argv[i]);
-      names->hasOutput = true;
+      names.outputName = unquoted(argv[i]);
+      names.hasOutput = true;
     } else if (isWord(argv[i], "-log")) {
       ++i;  // taken in pass one
     } else {
-      logPrintf("# ERROR: unrecognized option %s.\n", argv[i]);
-      return 1;
+      line.otherError = OptionError::Unrecognized;
+      line.unrecognized = argv[i];
+      return line;
     }
   }
-  return 0;
+  return line;
 }
 
-void closeLogAtExit() { closeLog(); }
-
-int runTranslator(int argc, const char* const* argv) {
-  try {
-    return runSequence(argc, argv);
-  } catch (const std::bad_alloc&) {
-    // The size of the failed request is not known here.
-    logMessage(1, nullptr, nullptr, -1);
-    flushOutput();
-    return 1;
+std::string optionErrorLine(OptionError error, const std::string& word) {
+  switch (error) {
+    case OptionError::None:
+      return {};
+    case OptionError::LogNameMissing:
+      return "# ERROR: log file name must follow -log option.\n";
+    case OptionError::LogGivenTwice:
+      return "# ERROR: -log option specified more than once.\n";
+    case OptionError::OutputNameMissing:
+      return "# ERROR: output file name must follow -o option.\n";
+    case OptionError::OutputGivenTwice:
+      return "# ERROR: -o option specified more than once.\n";
+    case OptionError::Unrecognized:
+      return "# ERROR: unrecognized option " + word + ".\n";
   }
+  return {};
 }

@@ -1,4 +1,5 @@
-// The command line and the run sequence of the translator.
+// The command line of the translator: an optional input name first, then
+// "-o" with the output name and "-log" with the log name, each at most once.
 #ifndef ORVEX_DRIVER_OPTIONS_H_
 #define ORVEX_DRIVER_OPTIONS_H_
 
@@ -11,15 +12,32 @@ struct RunNames {
   std::string inputName, outputName, logName;
 };
 
-// Parses the command line (argv[0] is the program's own name), opens the log
-// file and prints the banner. 0 success, 1 failure (the message has been
-// printed). Refuses a log file that is the input file before opening it.
-int parseOptions(int argc, const char* const* argv, RunNames* names);
+// What is wrong with a command line. The log options are taken in a pass of
+// their own before everything else, so that their errors are known before
+// the log is opened; the other errors are found in the second pass.
+enum class OptionError {
+  None,
+  LogNameMissing,     // "-log" is the last word
+  LogGivenTwice,
+  OutputNameMissing,  // "-o" is the last word
+  OutputGivenTwice,
+  Unrecognized,       // any other word after the input name
+};
 
-// Closes the log file of the run, if one was opened. Registered with atexit.
-void closeLogAtExit();
+struct CommandLine {
+  RunNames names;
+  OptionError logError = OptionError::None;    // from the first pass
+  OptionError otherError = OptionError::None;  // from the second pass
+  std::string unrecognized;                    // the word of an Unrecognized error
+};
 
-// The whole run: options, names, reading, writing. Returns the exit status.
-int runTranslator(int argc, const char* const* argv);
+// Parses argv (argv[0] is the program's own name) without printing anything.
+// The first error of the first pass stops the parsing (the second pass is
+// not made); the first error of the second pass stops that pass. Names are
+// filled as far as the parsing got, without their double quotes.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The log line for an option error, with its line end; empty for None.
+std::string optionErrorLine(OptionError error, const std::string& word);
 
 #endif  // ORVEX_DRIVER_OPTIONS_H_

@@ -14,7 +14,7 @@
 #include "design/nets.h"
 #include "design/patterns.h"
 #include "design/shapes.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "tokens/cursor.h"
 
 namespace {

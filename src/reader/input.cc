@@ -1,7 +1,5 @@
 #include "reader/input.h"
 
-#include <new>
-
 #include "base/messages.h"
 #include "base/text.h"
 #include "design/design.h"
@@ -79,12 +77,7 @@ int readInput(const char* inputName) {
     return 1;
   }
   installOrvexSettings();
-  try {
-    return readSections(inputName);
-  } catch (const std::bad_alloc&) {
-    logMessage(1, nullptr, nullptr, -1);
-    return 1;
-  }
+  return readSections(inputName);
 }
 
 int readAsciiHeader() {

@@ -1,9 +1,16 @@
 #include "reader/items.h"
 
+#include <cstring>
+
 #include "base/text.h"
 
 char tokenText[TokenTextSize];
 int32_t tokenCode;
+
+void resetCurrentToken() {
+  std::memset(tokenText, 0, sizeof tokenText);
+  tokenCode = 0;
+}
 
 int readToken() { return nextToken(&tokenCode, tokenText, 0); }
 

@@ -10,6 +10,9 @@
 extern char tokenText[TokenTextSize];
 extern int32_t tokenCode;
 
+// Empties the current token (a fresh start).
+void resetCurrentToken();
+
 // Reads the next token into tokenText; non-zero when none is left.
 int readToken();
 // The ")" that closes the item just read must follow: 0 when it does.

@@ -9,7 +9,7 @@
 #include "design/design.h"
 #include "design/layers.h"
 #include "design/nets.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "tokens/cursor.h"
 
 namespace {

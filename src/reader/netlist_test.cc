@@ -11,7 +11,7 @@
 #include "design/nets.h"
 #include "design/patterns.h"
 #include "design/styles.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "tokens/cursor.h"
 
 namespace {

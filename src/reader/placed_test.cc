@@ -14,7 +14,7 @@
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "tokens/cursor.h"
 
 namespace {

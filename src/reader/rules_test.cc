@@ -16,7 +16,7 @@
 #include "design/nets.h"
 #include "design/styles.h"
 #include "design/units.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "tokens/cursor.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "design/nets.h"
 #include "design/shapes.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "tokens/cursor.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "design/design.h"
 #include "design/shapes.h"
 #include "design/units.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "tokens/cursor.h"
 
 namespace {

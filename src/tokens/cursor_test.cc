@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "tokens/sources.h"
 #include "tokens/split.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "tokens/cursor.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "tokens/sources.h"
 
 namespace {

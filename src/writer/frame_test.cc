@@ -13,7 +13,7 @@
 #include "design/design.h"
 #include "design/layers.h"
 #include "design/units.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "writer/lists.h"
 #include "writer/names.h"
 #include "writer/output.h"

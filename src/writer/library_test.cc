@@ -16,7 +16,7 @@
 #include "design/shapes.h"
 #include "design/styles.h"
 #include "design/units.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "writer/output.h"
 
 namespace {
@@ -36,16 +36,6 @@ Point* point(float x, float y) {
   return p;
 }
 
-Shape* makeShape(int16_t layer, int16_t type, float width = 0, float height = 0,
-                 std::initializer_list<std::pair<float, float>> points = {}) {
-  Shape* shape = newRecord<Shape>();
-  shape->layer = layer;
-  shape->type = type;
-  shape->width = width;
-  shape->height = height;
-  for (const auto& [x, y] : points) appendPoint(shape, point(x, y));
-  return shape;
-}
 
 // Shapes are given in input order and so end up newest first.
 Shape* addShape(Shape** list, Shape* shape) {
@@ -95,9 +85,9 @@ TEST_F(LibraryTest, SmallOutlineFootprint) {
   addLayer("Top", 1, SignalLayerType);
   addLayer("Bottom", 2, SignalLayerType);
   PadStyle* p1 = padStyle("P1");
-  addShape(&p1->shapes, makeShape(SignalLayerRef, Rect, 24, 60));
+  addShape(&p1->shapes, makeShape({.type = Rect, .layer = SignalLayerRef, .width = 24, .height = 60}));
   PatternDef* so8 = pattern("SO8");
-  addShape(&so8->graphics, makeShape(3, Path, 1, 0, {{-100, -80}, {100, 80}}));
+  addShape(&so8->graphics, makeShape({.type = Path, .layer = 3, .width = 1, .points = {{-100, -80}, {100, 80}}}));
   addPad(so8, 1, p1, 50, -60);
   addPad(so8, 2, p1, -50, -60, 90);
   CompDef* chip = newCompDef("CHIP");
@@ -140,38 +130,38 @@ TEST_F(LibraryTest, ImageOutline) {
        "             115 70)\n"
        "   )\n",
        [](Shape** g) {
-         addShape(g, makeShape(1, Path, 1, 0, {{-500, -500}, {500, 500}}));
-         addShape(g, makeShape(5, Polygon, 3, 0, {{15, 20}, {115, 20}, {115, 70}}));
+         addShape(g, makeShape({.type = Path, .layer = 1, .width = 1, .points = {{-500, -500}, {500, 500}}}));
+         addShape(g, makeShape({.type = Polygon, .layer = 5, .width = 3, .points = {{15, 20}, {115, 20}, {115, 70}}}));
        }},
       {"outline layer matched ignoring case", "SILK",
        "   (outline (path Top 10 1 2)\n"
        "   )\n",
-       [](Shape** g) { addShape(g, makeShape(5, Polygon, 0, 0, {{1, 2}})); }},
+       [](Shape** g) { addShape(g, makeShape({.type = Polygon, .layer = 5, .points = {{1, 2}}})); }},
       {"outline layer without a polygon", "Silk", "   (outline (rect Top -100 -80 100 80))\n",
        [](Shape** g) {
-         addShape(g, makeShape(5, Path, 1, 0, {{-100, 0}, {100, 0}}));
-         addShape(g, makeShape(5, PlanePolygon, 1, 0, {{0, -80}, {0, 80}}));
+         addShape(g, makeShape({.type = Path, .layer = 5, .width = 1, .points = {{-100, 0}, {100, 0}}}));
+         addShape(g, makeShape({.type = PlanePolygon, .layer = 5, .width = 1, .points = {{0, -80}, {0, 80}}}));
        }},
       {"outline layer naming no layer", "Nowhere", "   (outline (rect Top 0 0 10 20))\n",
-       [](Shape** g) { addShape(g, makeShape(5, Polygon, 1, 0, {{0, 0}, {10, 20}})); }},
+       [](Shape** g) { addShape(g, makeShape({.type = Polygon, .layer = 5, .width = 1, .points = {{0, 0}, {10, 20}}})); }},
       {"arcs and other polygons count, sized shapes do not", nullptr,
        "   (outline (rect Top -5 -6 7 8))\n",
        [](Shape** g) {
-         addShape(g, makeShape(1, Arc, 1, 0, {{-5, 0}, {0, 8}, {0, 0}}));
-         addShape(g, makeShape(5, Polygon, 1, 0, {{7, -6}}));
-         addShape(g, makeShape(1, Rect, 1000, 1000));
-         addShape(g, makeShape(1, Circle, 1000, 1000));
+         addShape(g, makeShape({.type = Arc, .layer = 1, .width = 1, .points = {{-5, 0}, {0, 8}, {0, 0}}}));
+         addShape(g, makeShape({.type = Polygon, .layer = 5, .width = 1, .points = {{7, -6}}}));
+         addShape(g, makeShape({.type = Rect, .layer = 1, .width = 1000, .height = 1000}));
+         addShape(g, makeShape({.type = Circle, .layer = 1, .width = 1000, .height = 1000}));
        }},
       {"no graphics", "Silk", "", [](Shape**) {}},
       {"one vertical line", nullptr, "",
-       [](Shape** g) { addShape(g, makeShape(1, Path, 1, 0, {{5, 0}, {5, 100}})); }},
+       [](Shape** g) { addShape(g, makeShape({.type = Path, .layer = 1, .width = 1, .points = {{5, 0}, {5, 100}}})); }},
       {"one horizontal line", nullptr, "",
-       [](Shape** g) { addShape(g, makeShape(1, Path, 1, 0, {{0, 5}, {100, 5}})); }},
+       [](Shape** g) { addShape(g, makeShape({.type = Path, .layer = 1, .width = 1, .points = {{0, 5}, {100, 5}}})); }},
       {"far out graphics keep the starting box", nullptr,
        "   (outline (rect Top 60000 -70000 80000 -60000))\n",
-       [](Shape** g) { addShape(g, makeShape(1, Path, 1, 0, {{70000, -70000}, {80000, -70000}})); }},
+       [](Shape** g) { addShape(g, makeShape({.type = Path, .layer = 1, .width = 1, .points = {{70000, -70000}, {80000, -70000}}})); }},
       {"far out graphics on both sides", nullptr, "   (outline (rect Top 60000 0 80000 10))\n",
-       [](Shape** g) { addShape(g, makeShape(1, Path, 1, 0, {{70000, 0}, {80000, 10}})); }},
+       [](Shape** g) { addShape(g, makeShape({.type = Path, .layer = 1, .width = 1, .points = {{70000, 0}, {80000, 10}}})); }},
   };
   for (const OutlineCase& b : cases) {
     startFresh();
@@ -247,10 +237,10 @@ TEST_F(LibraryTest, KeepoutsOnRoutingLayersAreWrittenThreeTimes) {
   addLayer("Board", 3, BoardLayerType);
   addLayer("Bottom", 4, SignalLayerType);
   PatternDef* p = pattern("PAT", 50, 50);
-  addShape(&p->keepouts, makeShape(SignalLayerRef, Rect, 20, 10));
-  addShape(&p->keepouts, makeShape(3, Rect, 20, 10));   // board layer: left out
-  addShape(&p->keepouts, makeShape(9, Rect, 20, 10));   // no such layer: left out
-  addShape(&p->keepouts, makeShape(2, Circle, 8));
+  addShape(&p->keepouts, makeShape({.type = Rect, .layer = SignalLayerRef, .width = 20, .height = 10}));
+  addShape(&p->keepouts, makeShape({.type = Rect, .layer = 3, .width = 20, .height = 10}));   // board layer: left out
+  addShape(&p->keepouts, makeShape({.type = Rect, .layer = 9, .width = 20, .height = 10}));   // no such layer: left out
+  addShape(&p->keepouts, makeShape({.type = Circle, .layer = 2, .width = 8}));
   newImage("IMG", newCompDef("CD"), p);
   writeImages();
   EXPECT_EQ(takeOutputCapture(),
@@ -293,9 +283,9 @@ class PadstackTest : public LibraryTest {
 
 TEST_F(PadstackTest, ShapeForLayer) {
   PadStyle* style = padStyle("S");
-  Shape* firstSignal = addShape(&style->shapes, makeShape(SignalLayerRef, Circle, 30));
-  addShape(&style->shapes, makeShape(SignalLayerRef, Circle, 40));
-  Shape* onTop = addShape(&style->shapes, makeShape(1, Rect, 10, 20));
+  Shape* firstSignal = addShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
+  addShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 40}));
+  Shape* onTop = addShape(&style->shapes, makeShape({.type = Rect, .layer = 1, .width = 10, .height = 20}));
   Shape copy{};
   EXPECT_EQ(shapeForLayer(style, 1, &copy), onTop);
   const Shape* inner = shapeForLayer(style, 3, &copy);
@@ -306,7 +296,7 @@ TEST_F(PadstackTest, ShapeForLayer) {
   EXPECT_EQ(shapeForLayer(style, 2, &copy), nullptr);  // no power shape
   EXPECT_EQ(shapeForLayer(style, 5, &copy), nullptr);  // board layer
   EXPECT_EQ(shapeForLayer(style, 9, &copy), nullptr);  // no such layer
-  Shape* power = addShape(&style->shapes, makeShape(PowerLayerRef, Circle, 50));
+  Shape* power = addShape(&style->shapes, makeShape({.type = Circle, .layer = PowerLayerRef, .width = 50}));
   ASSERT_EQ(shapeForLayer(style, 2, &copy), &copy);
   EXPECT_EQ(copy.width, 50);
   EXPECT_EQ(copy.layer, 2);
@@ -316,17 +306,17 @@ TEST_F(PadstackTest, ShapeForLayer) {
 TEST_F(PadstackTest, ShapesPerRoutingLayer) {
   PadStyle* unused = newPadStyle("UNUSED");
   addPadStyleFlags(unused, padDef);
-  addShape(&unused->shapes, makeShape(SignalLayerRef, Circle, 1));
+  addShape(&unused->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 1}));
   PadStyle* signalOnly = padStyle("SIG");
-  addShape(&signalOnly->shapes, makeShape(SignalLayerRef, Circle, 30));
+  addShape(&signalOnly->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
   PadStyle* mixed = padStyle("MIXED");
   mixed->holeOffset = point(5, 0);
-  addShape(&mixed->shapes, makeShape(1, Rect, 10, 20));
-  addShape(&mixed->shapes, makeShape(SignalLayerRef, Circle, 30));
-  addShape(&mixed->shapes, makeShape(PowerLayerRef, Circle, 50));
-  addShape(&mixed->shapes, makeShape(4, Degenerate));
+  addShape(&mixed->shapes, makeShape({.type = Rect, .layer = 1, .width = 10, .height = 20}));
+  addShape(&mixed->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
+  addShape(&mixed->shapes, makeShape({.type = Circle, .layer = PowerLayerRef, .width = 50}));
+  addShape(&mixed->shapes, makeShape({.type = Degenerate, .layer = 4}));
   PadStyle* untyped = padStyle("UNTYPED");
-  addShape(&untyped->shapes, makeShape(1, 0, 10, 10));
+  addShape(&untyped->shapes, makeShape({.type = 0, .layer = 1, .width = 10, .height = 10}));
   EXPECT_EQ(writePadstacks(), 0);
   EXPECT_EQ(takeOutputCapture(),
             "  (padstack UNTYPED\n"
@@ -353,9 +343,9 @@ TEST_F(PadstackTest, ShapesPerRoutingLayer) {
 
 TEST_F(PadstackTest, ViaStyleSharingAPadStyleName) {
   PadStyle* pad = padStyle("V");
-  addShape(&pad->shapes, makeShape(1, Circle, 20));
+  addShape(&pad->shapes, makeShape({.type = Circle, .layer = 1, .width = 20}));
   PadStyle* via = padStyle("V", viaDef | used);
-  addShape(&via->shapes, makeShape(1, Circle, 30));
+  addShape(&via->shapes, makeShape({.type = Circle, .layer = 1, .width = 30}));
   writePadstacks();
   EXPECT_EQ(takeOutputCapture(),
             "  (padstack QRZVIA_V\n"
@@ -390,8 +380,8 @@ TEST_F(PadstackTest, FlippedPadstackExchangesTopAndBottom) {
     addLayer("Top", 1, SignalLayerType);
     addLayer("Bottom", 4, SignalLayerType);
     PadStyle* style = padStyle("FLIP", padDef | used | usedFlipped);
-    Shape* rect = makeShape(1, Rect, 10, 20);
-    Shape* polygon = makeShape(4, Polygon, 0, 0, {{2, 1}, {10, 1}, {10, 5}});
+    Shape* rect = makeShape({.type = Rect, .layer = 1, .width = 10, .height = 20});
+    Shape* polygon = makeShape({.type = Polygon, .layer = 4, .points = {{2, 1}, {10, 1}, {10, 5}}});
     addShape(&style->shapes, rectFirst ? rect : polygon);
     addShape(&style->shapes, rectFirst ? polygon : rect);
     writePadstacks();
@@ -405,8 +395,8 @@ TEST_F(PadstackTest, FlippedPadstackExchangesTopAndBottom) {
 TEST_F(PadstackTest, FlippedPadstackOfPseudoLayerShapes) {
   PadStyle* style = padStyle("(Default)", padDef | used | usedFlipped);
   style->holeOffset = point(0, 3);
-  addShape(&style->shapes, makeShape(SignalLayerRef, Circle, 30));
-  addShape(&style->shapes, makeShape(PowerLayerRef, Polygon, 0, 0, {{4, 4}}));
+  addShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
+  addShape(&style->shapes, makeShape({.type = Polygon, .layer = PowerLayerRef, .points = {{4, 4}}}));
   writePadstacks();
   EXPECT_EQ(takeOutputCapture(),
             "  (padstack '(Default)'\n"
@@ -438,8 +428,8 @@ TEST_F(LibraryTest, FlippedPadstackWithoutTopOrBottomKeepsEveryLayer) {
   addLayer("Back", 2, SignalLayerType);
   addLayer("top", 3, BoardLayerType);  // not a routing layer
   PadStyle* style = padStyle("FLIP", padDef | used | usedFlipped);
-  addShape(&style->shapes, makeShape(1, Polygon, 0, 0, {{2, 1}}));
-  addShape(&style->shapes, makeShape(2, Rect, 10, 20));
+  addShape(&style->shapes, makeShape({.type = Polygon, .layer = 1, .points = {{2, 1}}}));
+  addShape(&style->shapes, makeShape({.type = Rect, .layer = 2, .width = 10, .height = 20}));
   writePadstacks();
   EXPECT_EQ(takeOutputCapture(),
             "  (padstack FLIP\n"

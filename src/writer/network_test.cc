@@ -17,7 +17,7 @@
 #include "design/shapes.h"
 #include "design/styles.h"
 #include "design/units.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "writer/output.h"
 
 namespace {

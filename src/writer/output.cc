@@ -120,3 +120,9 @@ std::string takeOutputCapture() {
   text.swap(stream().buffer);
   return text;
 }
+
+void resetOutputStream() {
+  OutputStream& out = stream();
+  if (out.file != nullptr) std::fclose(out.file);
+  out = OutputStream{};
+}

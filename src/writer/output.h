@@ -33,6 +33,10 @@ bool closeOutputFile();
 // Flushes what is buffered without closing (the file stays incomplete).
 void flushOutput();
 
+// Closes an open file without flushing it and forgets everything buffered
+// (a fresh start).
+void resetOutputStream();
+
 // Tests: collect the design file in memory instead of a file.
 void startOutputCapture();
 std::string takeOutputCapture();

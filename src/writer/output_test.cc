@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "reader/test_support.h"
+#include "support/testing.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/units.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "writer/output.h"
 
 namespace {

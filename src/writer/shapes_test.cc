@@ -10,27 +10,11 @@
 #include "design/design.h"
 #include "design/layers.h"
 #include "design/shapes.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "writer/output.h"
 
 namespace {
 
-Shape* makeShape(int16_t type, int16_t layer, float width, float height,
-                 std::vector<std::pair<float, float>> points = {}, int32_t mirrored = 0) {
-  Shape* shape = newRecord<Shape>();
-  shape->type = type;
-  shape->layer = layer;
-  shape->width = width;
-  shape->height = height;
-  shape->mirrored = mirrored;
-  for (const auto& [x, y] : points) {
-    Point* point = newRecord<Point>();
-    point->x = x;
-    point->y = y;
-    appendPoint(shape, point);
-  }
-  return shape;
-}
 
 Layer* addLayer(const char* name, int16_t number, int16_t type) {
   Layer* layer = newLayer(name);
@@ -64,42 +48,42 @@ TEST_F(WriteShapeTest, EveryFormAndItsEdgeCases) {
     float dy;
     const char* expected;
   } cases[] = {
-      {"long oval lies along x", makeShape(Oval, SignalLayerRef, 60, 40), 10, 20,
+      {"long oval lies along x", makeShape({.type = Oval, .layer = SignalLayerRef, .width = 60, .height = 40}), 10, 20,
        "    (path signal 40 0 20 20 20)"},
-      {"tall oval stands along y", makeShape(Oval, SignalLayerRef, 40, 60), 0, 0,
+      {"tall oval stands along y", makeShape({.type = Oval, .layer = SignalLayerRef, .width = 40, .height = 60}), 0, 0,
        "    (path signal 40 0 -10 0 10)"},
-      {"nearly round oval is a circle", makeShape(Oval, 1, 2, 2.00009f), 0, 0,
+      {"nearly round oval is a circle", makeShape({.type = Oval, .layer = 1, .width = 2, .height = 2.00009f}), 0, 0,
        "    (circle Top 2)"},
-      {"nearly round oval keeps its offset", makeShape(Oval, 1, 2.00009f, 2), 0, 5,
+      {"nearly round oval keeps its offset", makeShape({.type = Oval, .layer = 1, .width = 2.00009f, .height = 2}), 0, 5,
        "    (circle Top 2.00009 0 5)"},
-      {"circle at the origin has no centre", makeShape(Circle, PowerLayerRef, 50, 7), 0, 0.0001f,
+      {"circle at the origin has no centre", makeShape({.type = Circle, .layer = PowerLayerRef, .width = 50, .height = 7}), 0, 0.0001f,
        "    (circle power 50)"},
-      {"circle with an offset", makeShape(Circle, PowerLayerRef, 50, 7), 0, 25,
+      {"circle with an offset", makeShape({.type = Circle, .layer = PowerLayerRef, .width = 50, .height = 7}), 0, 25,
        "    (circle power 50 0 25)"},
-      {"circle with a tiny x offset", makeShape(Circle, PowerLayerRef, 50, 0), 0.0002f, 0,
+      {"circle with a tiny x offset", makeShape({.type = Circle, .layer = PowerLayerRef, .width = 50}), 0.0002f, 0,
        "    (circle power 50 0.0002 0)"},
-      {"rect corners", makeShape(Rect, 1, 100, 50), 0, 0, "    (rect Top -50 -25 50 25)"},
-      {"rect with an offset", makeShape(Rect, 1, 100, 50), 10, -5, "    (rect Top -40 -30 60 20)"},
-      {"path", makeShape(Path, 1, 10, 0, {{0, 0}, {100, 0}}), 3, 3,
+      {"rect corners", makeShape({.type = Rect, .layer = 1, .width = 100, .height = 50}), 0, 0, "    (rect Top -50 -25 50 25)"},
+      {"rect with an offset", makeShape({.type = Rect, .layer = 1, .width = 100, .height = 50}), 10, -5, "    (rect Top -40 -30 60 20)"},
+      {"path", makeShape({.type = Path, .layer = 1, .width = 10, .points = {{0, 0}, {100, 0}}}), 3, 3,
        "    (path Top 10\n       0 0 100 0)"},
-      {"empty path", makeShape(Path, 1, 10, 0), 0, 0, "    (path Top 10\n      )"},
-      {"empty polygon", makeShape(Polygon, 1, 0, 0), 0, 0, "    (polygon Top 0\n      )"},
-      {"polygon", makeShape(Polygon, 1, 0, 0, {{1, 2}, {3, 4}, {-5, 6}}), 9, 9,
+      {"empty path", makeShape({.type = Path, .layer = 1, .width = 10}), 0, 0, "    (path Top 10\n      )"},
+      {"empty polygon", makeShape({.type = Polygon, .layer = 1}), 0, 0, "    (polygon Top 0\n      )"},
+      {"polygon", makeShape({.type = Polygon, .layer = 1, .points = {{1, 2}, {3, 4}, {-5, 6}}}), 9, 9,
        "    (polygon Top 0\n       1 2 3 4 -5 6)"},
-      {"mirrored polygon negates x", makeShape(Polygon, 1, 0, 0, {{1, 2}, {3, 4}, {-5, 6}}, 1), 0,
+      {"mirrored polygon negates x", makeShape({.type = Polygon, .layer = 1, .points = {{1, 2}, {3, 4}, {-5, 6}}, .mirrored = 1}), 0,
        0, "    (polygon Top 0\n       -1 2 -3 4 5 6)"},
       {"plane polygon is never mirrored",
-       makeShape(PlanePolygon, 1, 1, 0, {{1, 2}, {3, 4}}, 1), 0, 0,
+       makeShape({.type = PlanePolygon, .layer = 1, .width = 1, .points = {{1, 2}, {3, 4}}, .mirrored = 1}), 0, 0,
        "    (polygon Top 1\n       1 2 3 4)"},
-      {"quarter arc", makeShape(Arc, 1, 5, 0, {{10, 0}, {0, 10}, {0, 0}}), 7, 7,
+      {"quarter arc", makeShape({.type = Arc, .layer = 1, .width = 5, .points = {{10, 0}, {0, 10}, {0, 0}}}), 7, 7,
        "    (qarc Top 5\n      10 0 0 10 0 0)"},
-      {"large and small reals", makeShape(Path, 1, 0.5f, 0, {{1234567, 0.00001f}}), 0, 0,
+      {"large and small reals", makeShape({.type = Path, .layer = 1, .width = 0.5f, .points = {{1234567, 0.00001f}}}), 0, 0,
        "    (path Top 0.5\n       1.23457e+06 1e-05)"},
-      {"unknown layer number", makeShape(Rect, 99, 100, 50), 0, 0, ""},
-      {"degenerate", makeShape(Degenerate, 1, 100, 50), 0, 0, ""},
-      {"no shape type", makeShape(0, 1, 100, 50), 0, 0, ""},
-      {"blank in the layer name", makeShape(Circle, 2, 10, 0), 0, 0, "    (circle Inner\x1f" "1 10)"},
-      {"parenthesis in the layer name", makeShape(Circle, 3, 10, 0), 0, 0,
+      {"unknown layer number", makeShape({.type = Rect, .layer = 99, .width = 100, .height = 50}), 0, 0, ""},
+      {"degenerate", makeShape({.type = Degenerate, .layer = 1, .width = 100, .height = 50}), 0, 0, ""},
+      {"no shape type", makeShape({.type = 0, .layer = 1, .width = 100, .height = 50}), 0, 0, ""},
+      {"blank in the layer name", makeShape({.type = Circle, .layer = 2, .width = 10}), 0, 0, "    (circle Inner\x1f" "1 10)"},
+      {"parenthesis in the layer name", makeShape({.type = Circle, .layer = 3, .width = 10}), 0, 0,
        "    (circle 'Keep(out)' 10)"},
   };
   for (const Case& c : cases) {
@@ -112,7 +96,7 @@ TEST_F(WriteShapeTest, EveryFormAndItsEdgeCases) {
 
 TEST_F(WriteShapeTest, LongPointListsWrapBeforeColumn75) {
   std::vector<std::pair<float, float>> points(8, {1000, 1000});
-  Shape* path = makeShape(Path, 1, 8, 0, points);
+  Shape* path = makeShape({.type = Path, .layer = 1, .width = 8, .points = points});
   EXPECT_EQ(written(path, 0, 0),
             "    (path Top 8\n"
             "       1000 1000 1000 1000 1000 1000 1000 1000 1000 1000 1000 1000\n"
@@ -122,7 +106,7 @@ TEST_F(WriteShapeTest, LongPointListsWrapBeforeColumn75) {
 TEST_F(WriteShapeTest, CornersAreRoundedToFloatBeforePrinting) {
   // 10.16f - 0.00005f is 10.15995 in double precision, which "%g" would print
   // as 10.1599; rounded to float it is 10.16.
-  Shape* rect = makeShape(Rect, 1, 0.0001f, 0.0001f);
+  Shape* rect = makeShape({.type = Rect, .layer = 1, .width = 0.0001f, .height = 0.0001f});
   EXPECT_EQ(written(rect, 10.16f, 10.16f), "    (rect Top 10.16 10.16 10.16 10.16)");
 }
 

@@ -20,7 +20,7 @@
 #include "design/shapes.h"
 #include "design/styles.h"
 #include "design/units.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 #include "writer/outline.h"
 #include "writer/output.h"
 
@@ -30,23 +30,10 @@ using Points = std::vector<std::pair<float, float>>;
 
 constexpr int16_t BoardNumber = 5;
 
-Shape* makeShape(int16_t type, int16_t layer, float width, const Points& points) {
-  Shape* shape = newRecord<Shape>();
-  shape->type = type;
-  shape->layer = layer;
-  shape->width = width;
-  for (const auto& [x, y] : points) {
-    Point* point = newRecord<Point>();
-    point->x = x;
-    point->y = y;
-    appendPoint(shape, point);
-  }
-  return shape;
-}
 
 // A board-layer line, pushed onto the outline pieces as the reader does.
 Shape* addPiece(float x1, float y1, float x2, float y2, float width = 0) {
-  Shape* piece = makeShape(Path, BoardNumber, width, {{x1, y1}, {x2, y2}});
+  Shape* piece = makeShape({.type = Path, .layer = BoardNumber, .width = width, .points = {{x1, y1}, {x2, y2}}});
   pushShape(&design().outlinePieces, piece);
   return piece;
 }
@@ -159,7 +146,7 @@ TEST_F(StructureTest, MissingOutlineFailsWithMessage18) {
 }
 
 TEST_F(StructureTest, PiecesWithoutPointsAreNoOutline) {
-  pushShape(&design().outlinePieces, makeShape(Path, BoardNumber, 0, {}));
+  pushShape(&design().outlinePieces, makeShape({.type = Path, .layer = BoardNumber}));
   EXPECT_NE(writeBoundary(), 0);
   EXPECT_EQ(takeOutputCapture(), "");
   EXPECT_NE(takeLogCapture().find("No board outline"), std::string::npos);
@@ -168,7 +155,7 @@ TEST_F(StructureTest, PiecesWithoutPointsAreNoOutline) {
 TEST_F(StructureTest, EmptyHeadPieceIsPassedOver) {
   addPiece(10, 0, 10, 10);
   addPiece(0, 0, 10, 0);
-  pushShape(&design().outlinePieces, makeShape(Path, BoardNumber, 0, {}));
+  pushShape(&design().outlinePieces, makeShape({.type = Path, .layer = BoardNumber}));
   ASSERT_EQ(writeBoundary(), 0);
   EXPECT_EQ(takeOutputCapture(),
             "  (boundary\n"
@@ -269,7 +256,7 @@ TEST_F(StructureTest, ChainingTolerancesAndOrder) {
   for (const ChainCase& c : cases) {
     startFresh();
     for (auto piece = c.pieces.rbegin(); piece != c.pieces.rend(); ++piece) {
-      pushShape(&design().outlinePieces, makeShape(Path, BoardNumber, piece->second, piece->first));
+      pushShape(&design().outlinePieces, makeShape({.type = Path, .layer = BoardNumber, .width = piece->second, .points = piece->first}));
     }
     EXPECT_EQ(chained(), c.expected) << c.what;
   }
@@ -338,7 +325,7 @@ TEST_F(StructureTest, IndexedChainingChoosesWhatTheListWalkChooses) {
       pieces.emplace_back(points, widths[random() % 7]);
     }
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-      pushShape(&design().outlinePieces, makeShape(Path, BoardNumber, piece->second, piece->first));
+      pushShape(&design().outlinePieces, makeShape({.type = Path, .layer = BoardNumber, .width = piece->second, .points = piece->first}));
     }
     ASSERT_EQ(chained(), chainedByListWalk(pieces)) << "round " << round;
   }
@@ -372,7 +359,7 @@ TEST_F(StructureTest, IndexedChainingAgreesOnInfinitiesAndNotANumber) {
       pieces.emplace_back(points, widths[random() % 6]);
     }
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-      pushShape(&design().outlinePieces, makeShape(Path, BoardNumber, piece->second, piece->first));
+      pushShape(&design().outlinePieces, makeShape({.type = Path, .layer = BoardNumber, .width = piece->second, .points = piece->first}));
     }
     ASSERT_EQ(bitsOf(chained()), bitsOf(chainedByListWalk(pieces))) << "round " << round;
   }
@@ -451,15 +438,15 @@ TEST_F(StructureTest, PlaneLayerWithAreasAndTheOutlinePlane) {
   Layer* power = addLayer("Power", 3, PlaneLayerType);
   power->planeNet = gnd;
   power->width = 20;
-  Shape* vccArea = makeShape(PlanePolygon, 3, 0, {{30, 30}, {40, 30}, {40, 40}});
+  Shape* vccArea = makeShape({.type = PlanePolygon, .layer = 3, .points = {{30, 30}, {40, 30}, {40, 40}}});
   vccArea->net = vcc;
   pushShape(&design().planeAreas, vccArea);
-  Shape* gndArea = makeShape(PlanePolygon, 3, 0, {{10, 10}, {20, 10}, {20, 20}});
+  Shape* gndArea = makeShape({.type = PlanePolygon, .layer = 3, .points = {{10, 10}, {20, 10}, {20, 20}}});
   gndArea->net = gnd;
   pushShape(&design().planeAreas, gndArea);
   // Neither an area without a net nor one on another layer belongs here.
-  pushShape(&design().planeAreas, makeShape(PlanePolygon, 3, 0, {{1, 1}}));
-  Shape* elsewhere = makeShape(PlanePolygon, 1, 0, {{2, 2}});
+  pushShape(&design().planeAreas, makeShape({.type = PlanePolygon, .layer = 3, .points = {{1, 1}}}));
+  Shape* elsewhere = makeShape({.type = PlanePolygon, .layer = 1, .points = {{2, 2}}});
   elsewhere->net = vcc;
   pushShape(&design().planeAreas, elsewhere);
 
@@ -503,7 +490,7 @@ TEST_F(StructureTest, EveryPlaneLayerGetsTheOutlineOnItsOwnName) {
   Layer* second = addLayer("VccPlane", 4, PlaneLayerType);
   second->planeNet = vcc;
   for (auto [layer, net] : {std::pair<int16_t, Net*>{3, gnd}, {4, vcc}}) {
-    Shape* area = makeShape(PlanePolygon, layer, 0, {{1, 1}});
+    Shape* area = makeShape({.type = PlanePolygon, .layer = layer, .points = {{1, 1}}});
     area->net = net;
     pushShape(&design().planeAreas, area);
   }
@@ -544,7 +531,7 @@ TEST_F(StructureTest, PlaneLayersWithoutAreasOrWithoutNet) {
   Layer* bare = addLayer("Bare", 3, PlaneLayerType);
   bare->planeNet = gnd;
   addLayer("NoNet", 4, PlaneLayerType);
-  Shape* area = makeShape(PlanePolygon, 4, 0, {{1, 1}});
+  Shape* area = makeShape({.type = PlanePolygon, .layer = 4, .points = {{1, 1}}});
   area->net = odd;
   pushShape(&design().planeAreas, area);
   ASSERT_EQ(writeBoundary(), 0);
@@ -574,7 +561,7 @@ TEST_F(StructureTest, KeepoutsOnRoutingLayersOnly) {
   const std::pair<int16_t, float> keepouts[] = {
       {SignalLayerRef, 1}, {1, 2}, {3, 3}, {6, 4}, {PowerLayerRef, 5}, {77, 6}, {BoardNumber, 7}};
   for (auto [layer, x] : keepouts) {
-    pushShape(&design().boardKeepouts, makeShape(Polygon, layer, 0, {{x, 0}}));
+    pushShape(&design().boardKeepouts, makeShape({.type = Polygon, .layer = layer, .points = {{x, 0}}}));
   }
   writeKeepouts();
   EXPECT_EQ(takeOutputCapture(),

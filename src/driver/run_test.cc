@@ -1,4 +1,4 @@
-#include "driver/options.h"
+#include "driver/run.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/messages.h"
-#include "reader/test_support.h"
+#include "support/testing.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class CommandLine : public testing::Test {
   }
   int parse(std::vector<const char*> args, RunNames* names) {
     args.insert(args.begin(), "orvex2korvanth");
-    return parseOptions(static_cast<int>(args.size()), args.data(), names);
+    return startRun(static_cast<int>(args.size()), args.data(), names);
   }
   int run(std::vector<const char*> args) {
     args.insert(args.begin(), "orvex2korvanth");

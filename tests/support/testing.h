@@ -1,0 +1,39 @@
+// Testing support: one call that starts every piece of process-wide state
+// afresh, the inline ORVEX source of reader tests, and the record builders
+// the tests share.
+#ifndef ORVEX_TESTS_SUPPORT_TESTING_H_
+#define ORVEX_TESTS_SUPPORT_TESTING_H_
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+struct Point;
+struct Shape;
+
+// Starts all process-wide state afresh, then captures the log and the
+// design file stream.
+void startFresh();
+
+// startFresh(), then pushes `text` as the only source under the ORVEX
+// settings and sets the design units (null: none).
+void startReading(const char* text, const char* units = "mil");
+
+// A Point from the arena.
+Point* makePoint(float x, float y);
+
+// What a test Shape holds; fields are named where the Shape is made, so a
+// layer can never be passed as a type.
+struct ShapeSpec {
+  int16_t type = 0;
+  int16_t layer = 0;
+  float width = 0;
+  float height = 0;
+  std::vector<std::pair<float, float>> points = {};
+  int32_t mirrored = 0;
+};
+
+// A Shape from the arena with its points in the order given.
+Shape* makeShape(const ShapeSpec& spec);
+
+#endif  // ORVEX_TESTS_SUPPORT_TESTING_H_
