@@ -222,3 +222,48 @@ TEST_F(CommandLine, LogNamingTheOutputGivenWithDashOIsRefusedBeforeTheInputIsAsk
 }
 
 }  // namespace
+
+namespace {
+
+// The log without its memory figures, which differ from run to run.
+std::string withoutMemoryFigures(const std::string& log) {
+  std::istringstream lines(log);
+  std::string line, kept;
+  while (std::getline(lines, line)) {
+    if (line.find("bytes free.") != std::string::npos ||
+        line.find("bytes used.") != std::string::npos) {
+      line = "# <memory>";
+    }
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+TEST_F(CommandLine, TwoRunsInOneProcessGiveIdenticalFilesAndLogs) {
+  stopLogCapture();
+  const std::string demo = std::string(ORVEX_SOURCE_DIR) + "/examples/demo.pcb";
+  // A design that stops in the middle of a wrapped net list and of a line:
+  // the token reader, the current token and the design are left half full.
+  { std::ofstream("broken.pcb") << "ORVEX_ASCII\n(asciiHeader (fileUnits MIL))\n(netlist x\n"
+                                   "(net \"A\" (node R1 1) (node R2"; }
+
+  ASSERT_EQ(run({demo.c_str(), "-o", "first.dsn", "-log", "first.log"}), 0);
+  resetAllState();
+  ASSERT_EQ(run({"broken.pcb", "-o", "broken.dsn", "-log", "broken.log"}), 1);
+  resetAllState();
+  ASSERT_EQ(run({demo.c_str(), "-o", "second.dsn", "-log", "second.log"}), 0);
+
+  EXPECT_FALSE(readWhole("first.dsn").empty());
+  EXPECT_EQ(readWhole("first.dsn"), readWhole("second.dsn"));
+  std::string firstLog = withoutMemoryFigures(readWhole("first.log"));
+  std::string secondLog = withoutMemoryFigures(readWhole("second.log"));
+  // The logs name their own design files.
+  size_t at = firstLog.find("first.dsn");
+  while (at != std::string::npos) {
+    firstLog.replace(at, 9, "second.dsn");
+    at = firstLog.find("first.dsn", at + 10);
+  }
+  EXPECT_EQ(firstLog, secondLog);
+}
+
+}  // namespace
