@@ -23,3 +23,9 @@ int closedBy(int matchResult) {
 bool isPointKeyword(const char* keyword) {
   return equalsIgnoreCase(keyword, "pt") || equalsIgnoreCase(keyword, "point");
 }
+
+int readWordGroup(std::string* word) {
+  if (readToken() != 0) return 1;
+  word->assign(tokenText);
+  return expectClose();
+}

@@ -3,6 +3,7 @@
 #define ORVEX_READER_ITEMS_H_
 
 #include <cstdint>
+#include <string>
 
 #include "tokens/cursor.h"
 
@@ -20,6 +21,35 @@ int expectClose();
 // A loop over "(" items has ended with `matchResult` (from matchNext); the
 // token that ended it must close the group: 0 when it does.
 int closedBy(int matchResult);
+// The one item loop of every group: for each "(" that follows, reads the
+// item's keyword into tokenText and calls `readItem()`, which consumes the
+// item through its ")". The loop ends at the first other token (or the end
+// of the input), whose result from matchNext goes to `ended` (1 or -1).
+// Non-zero, and `ended` left alone, as soon as a keyword cannot be read or an
+// item fails.
+template <class ItemReader>
+int walkItems(ItemReader&& readItem, int* ended) {
+  int matched;
+  while ((matched = matchNext("(", tokenText)) == 0) {
+    if (readToken() != 0 || readItem() != 0) return 1;
+  }
+  *ended = matched;
+  return 0;
+}
+
+// walkItems(), then the token that ended the loop must close the group:
+// 0 when every item was read and the group was closed by ")".
+template <class ItemReader>
+int readItems(ItemReader&& readItem) {
+  int ended = 0;
+  if (walkItems(readItem, &ended) != 0) return 1;
+  return closedBy(ended);
+}
+
+// Reads the one word of a group such as (layerType Signal) into tokenText
+// and keeps it in `word`, then the ")" that closes the group. 0 success.
+int readWordGroup(std::string* word);
+
 // The keywords of a point entry, "pt" and "point", in any letter case.
 bool isPointKeyword(const char* keyword);
 

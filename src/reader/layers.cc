@@ -1,5 +1,7 @@
 #include "reader/layers.h"
 
+#include <string>
+
 #include "base/memory.h"
 #include "base/text.h"
 #include "design/design.h"
@@ -7,6 +9,7 @@
 #include "design/nets.h"
 #include "design/units.h"
 #include "reader/contents.h"
+#include "reader/items.h"
 #include "reader/placed.h"
 #include "reader/values.h"
 #include "tokens/cursor.h"
@@ -29,46 +32,29 @@ int clearanceIndex(const char* keyword) {
   return -1;
 }
 
-// Reads the word of a one-word group such as (layerType Signal) and its ")".
-int readWordGroup(char* word) {
-  int32_t code = 0;
-  if (nextToken(&code, word, 0) != 0) return 1;
-  char close[TokenTextSize];
-  return matchNext(")", close) == 0 ? 0 : 1;
-}
-
 }  // namespace
 
 int readPcbDesignSection() {
-  char text[TokenTextSize];
-  int32_t code = 0;
   // The design's name is not kept.
-  if (nextToken(&code, text, 0) != 0) return 1;
-  int match;
-  while ((match = matchNext("(", text)) == 0) {
-    if (nextToken(&code, text, 0) != 0) return 1;
-    int status;
-    if (equalsIgnoreCase(text, "layerDef")) {
-      status = readLayerDef();
-    } else if (equalsIgnoreCase(text, "multiLayer")) {
-      status = readMultiLayer();
-    } else if (equalsIgnoreCase(text, "layerContents")) {
-      status = readLayerContents(nullptr);
-    } else if (equalsIgnoreCase(text, "programState")) {
-      status = readProgramState();
-    } else {
-      status = skipGroup();
-    }
-    if (status != 0) return 1;
-  }
-  return match == 1 && equalsIgnoreCase(text, ")") ? 0 : 1;
+  if (readToken() != 0) return 1;
+  return readItems([&] {
+      if (equalsIgnoreCase(tokenText, "layerDef")) {
+        return readLayerDef();
+      } else if (equalsIgnoreCase(tokenText, "multiLayer")) {
+        return readMultiLayer();
+      } else if (equalsIgnoreCase(tokenText, "layerContents")) {
+        return readLayerContents(nullptr);
+      } else if (equalsIgnoreCase(tokenText, "programState")) {
+        return readProgramState();
+      } else {
+        return skipGroup();
+      }
+    });
 }
 
 int readLayerDef() {
-  char name[TokenTextSize];
-  char text[TokenTextSize];
-  int32_t code = 0;
-  if (nextToken(&code, name, 0) != 0) return 1;
+  if (readToken() != 0) return 1;
+  const std::string name = tokenText;
 
   int16_t number = 0;
   int16_t type = 0;
@@ -77,57 +63,59 @@ int readLayerDef() {
   float width = -1.0f;
   float clearances[ClearanceCount] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
 
-  int match;
-  while ((match = matchNext("(", text)) == 0) {
-    if (nextToken(&code, text, 0) != 0) return 1;
-    int clearance = clearanceIndex(text);
-    if (equalsIgnoreCase(text, "layerNum")) {
+  std::string word;
+  int ended = 0;
+  int status = walkItems([&] {
+    int clearance = clearanceIndex(tokenText);
+    if (equalsIgnoreCase(tokenText, "layerNum")) {
       if (readShort(&number) != 0) return 1;
-      if (matchNext(")", text) != 0) return 1;
-    } else if (equalsIgnoreCase(text, "layerType")) {
-      if (readWordGroup(text) != 0) return 1;
-      if (equalsIgnoreCase(text, "Signal")) {
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "layerType")) {
+      if (readWordGroup(&word) != 0) return 1;
+      if (equalsIgnoreCase(word, "Signal")) {
         type = SignalLayerType;
-      } else if (equalsIgnoreCase(text, "Plane")) {
+      } else if (equalsIgnoreCase(word, "Plane")) {
         type = PlaneLayerType;
       }
-    } else if (equalsIgnoreCase(text, "layerBias")) {
-      if (readWordGroup(text) != 0) return 1;
-      if (equalsIgnoreCase(text, "HorizBias")) {
+    } else if (equalsIgnoreCase(tokenText, "layerBias")) {
+      if (readWordGroup(&word) != 0) return 1;
+      if (equalsIgnoreCase(word, "HorizBias")) {
         direction = 1;
-      } else if (equalsIgnoreCase(text, "VertBias")) {
+      } else if (equalsIgnoreCase(word, "VertBias")) {
         direction = 2;
       }
-    } else if (equalsIgnoreCase(text, "netNameRef")) {
+    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
       // The plane's net must already have come from the netlist section.
-      if (readWordGroup(text) != 0) return 1;
-      planeNet = findNet(text);
+      if (readWordGroup(&word) != 0) return 1;
+      planeNet = findNet(word.c_str());
       if (planeNet == nullptr) return 1;
     } else if (clearance >= 0) {
       if (readLength(&clearances[clearance]) != 0) return 1;
-      if (matchNext(")", text) != 0) return 1;
-    } else if (equalsIgnoreCase(text, "attr")) {
-      if (nextToken(&code, text, 0) != 0) return 1;
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "attr")) {
+      if (readToken() != 0) return 1;
       float* target = nullptr;
-      if (equalsIgnoreCase(text, "Width")) {
+      if (equalsIgnoreCase(tokenText, "Width")) {
         target = &width;
-      } else if (int index = clearanceIndex(text); index >= 0) {
+      } else if (int index = clearanceIndex(tokenText); index >= 0) {
         target = &clearances[index];
       }
       if (target != nullptr) {
         // The value is one text such as 10.0mil, its unit inside it.
-        if (nextToken(&code, text, 0) != 0) return 1;
-        if (parseSuffixedLength(text, target) != 0) return 1;
+        if (readToken() != 0) return 1;
+        if (parseSuffixedLength(tokenText, target) != 0) return 1;
       }
       if (skipGroup() != 0) return 1;
     } else if (skipGroup() != 0) {
       return 1;
     }
-  }
+    return 0;
+  }, &ended);
+  if (status != 0) return 1;
 
   // Shapes drawn on the board layer's number are written on the layer name
   // "signal", so the board layer is kept under that name.
-  const char* layerName = name;
+  const char* layerName = name.c_str();
   if (equalsIgnoreCase(name, "Board")) {
     type = BoardLayerType;
     layerName = "signal";
@@ -148,5 +136,5 @@ int readLayerDef() {
   // The number is set after the layer joined the list.
   design().layerIndexStale = true;
 
-  return match == 1 && equalsIgnoreCase(text, ")") ? 0 : 1;
+  return closedBy(ended);
 }

@@ -15,47 +15,30 @@ namespace {
 // Sizes below this make a pad shape that cannot be drawn.
 constexpr double SmallestSize = 0.00001;
 
-// True when the group loop was ended by a ")" token (and not by the end of
-// the input, which leaves the buffer holding an older token).
-bool endedByClose(int matched, const char* text) {
-  return matched == 1 && equalsIgnoreCase(text, ")");
-}
-
-bool expectClose(char* text) { return matchNext(")", text) == 0; }
-
 }  // namespace
 
 int readLibrarySection() {
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
   // The library's own name is not used.
-  if (nextToken(&code, text, 0) != 0) return 1;
-  int matched;
-  while ((matched = matchNext("(", text)) == 0) {
-    if (nextToken(&code, text, 0) != 0) return 1;
-    int status;
-    if (equalsIgnoreCase(text, "padStyleDef")) {
-      status = readPadStyleDef(2);
-    } else if (equalsIgnoreCase(text, "viaStyleDef")) {
-      status = readPadStyleDef(1);
-    } else if (equalsIgnoreCase(text, "patternDef")) {
-      status = readPatternDef();
-    } else if (equalsIgnoreCase(text, "compDef")) {
-      status = readCompDef();
-    } else {
-      // textStyleDef and everything else the library may hold
-      status = skipGroup();
-    }
-    if (status != 0) return 1;
-  }
-  return endedByClose(matched, text) ? 0 : 1;
+  if (readToken() != 0) return 1;
+  return readItems([&] {
+      if (equalsIgnoreCase(tokenText, "padStyleDef")) {
+        return readPadStyleDef(2);
+      } else if (equalsIgnoreCase(tokenText, "viaStyleDef")) {
+        return readPadStyleDef(1);
+      } else if (equalsIgnoreCase(tokenText, "patternDef")) {
+        return readPatternDef();
+      } else if (equalsIgnoreCase(tokenText, "compDef")) {
+        return readCompDef();
+      } else {
+        // textStyleDef and everything else the library may hold
+        return skipGroup();
+      }
+    });
 }
 
 int readPadStyleDef(int kind) {
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
-  if (nextToken(&code, text, 0) != 0) return 1;
-  PadStyle* style = newPadStyle(text);
+  if (readToken() != 0) return 1;
+  PadStyle* style = newPadStyle(tokenText);
   if (style == nullptr) return 1;
   if (kind == 1) {
     // A via style is always offered to the router, so it is used from the start.
@@ -63,79 +46,79 @@ int readPadStyleDef(int kind) {
   } else if (kind == 2) {
     addPadStyleFlags(style, padDef);
   }
-  int matched;
-  while ((matched = matchNext("(", text)) == 0) {
-    if (nextToken(&code, text, 0) != 0) return 1;
-    if (equalsIgnoreCase(text, "padShape") || equalsIgnoreCase(text, "viaShape")) {
-      if (readPadShape(style) != 0) return 1;
-    } else if (equalsIgnoreCase(text, "holeOffset")) {
-      style->holeOffset = readPoint();
-      if (style->holeOffset == nullptr) return 1;
-      if (!expectClose(text)) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
-    }
-  }
+  int ended = 0;
+  int status = walkItems([&] {
+      if (equalsIgnoreCase(tokenText, "padShape") || equalsIgnoreCase(tokenText, "viaShape")) {
+        if (readPadShape(style) != 0) return 1;
+      } else if (equalsIgnoreCase(tokenText, "holeOffset")) {
+        style->holeOffset = readPoint();
+        if (style->holeOffset == nullptr) return 1;
+        if (expectClose() != 0) return 1;
+      } else if (skipGroup() != 0) {
+        return 1;
+      }
+      return 0;
+    }, &ended);
+  if (status != 0) return 1;
   if (style->holeOffset == nullptr) {
     style->holeOffset = newRecord<Point>();
     if (style->holeOffset == nullptr) return 1;
   }
-  return endedByClose(matched, text) ? 0 : 1;
+  return closedBy(ended);
 }
 
 int readPadShape(PadStyle* style) {
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
   int16_t layerNumber = 0;
   int16_t layerRef = 0;
   int16_t shapeType = 0;
   float width = 0.0f;
   float height = 0.0f;
   Shape* outline = nullptr;
-  int matched;
-  while ((matched = matchNext("(", text)) == 0) {
-    if (nextToken(&code, text, 0) != 0) return 1;
-    if (equalsIgnoreCase(text, "layerNumRef")) {
+  int ended = 0;
+  int status = walkItems([&] {
+    if (equalsIgnoreCase(tokenText, "layerNumRef")) {
       if (readShort(&layerNumber) != 0) return 1;
-      if (!expectClose(text)) return 1;
-    } else if (equalsIgnoreCase(text, "layerType")) {
-      if (nextToken(&code, text, 0) != 0) return 1;
-      if (equalsIgnoreCase(text, "Signal")) {
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "layerType")) {
+      if (readToken() != 0) return 1;
+      if (equalsIgnoreCase(tokenText, "Signal")) {
         layerRef = SignalLayerRef;
-      } else if (equalsIgnoreCase(text, "Plane")) {
+      } else if (equalsIgnoreCase(tokenText, "Plane")) {
         layerRef = PowerLayerRef;
       }
-      if (!expectClose(text)) return 1;
-    } else if (equalsIgnoreCase(text, "padShapeType") || equalsIgnoreCase(text, "viaShapeType")) {
-      if (nextToken(&code, text, 0) != 0) return 1;
-      if (equalsIgnoreCase(text, "Ellipse") || equalsIgnoreCase(text, "Oval")) {
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "padShapeType") || equalsIgnoreCase(tokenText, "viaShapeType")) {
+      if (readToken() != 0) return 1;
+      if (equalsIgnoreCase(tokenText, "Ellipse") || equalsIgnoreCase(tokenText, "Oval")) {
         shapeType = Oval;
-      } else if (equalsIgnoreCase(text, "Rect") || equalsIgnoreCase(text, "RndRect")) {
+      } else if (equalsIgnoreCase(tokenText, "Rect") || equalsIgnoreCase(tokenText, "RndRect")) {
         shapeType = Rect;
-      } else if (equalsIgnoreCase(text, "Polygon")) {
+      } else if (equalsIgnoreCase(tokenText, "Polygon")) {
         shapeType = Polygon;
       } else {
         shapeType = Circle;
       }
-      if (!expectClose(text)) return 1;
-    } else if (equalsIgnoreCase(text, "shapeWidth") || equalsIgnoreCase(text, "outsideDiam")) {
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "shapeWidth") || equalsIgnoreCase(tokenText, "outsideDiam")) {
       float value = 0.0f;
       if (readLength(&value) != 0) return 1;
       // A polygon takes its size from its outline.
       if (shapeType != Polygon) width = value;
-      if (!expectClose(text)) return 1;
-    } else if (equalsIgnoreCase(text, "shapeHeight") || equalsIgnoreCase(text, "insideDiam")) {
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "shapeHeight") || equalsIgnoreCase(tokenText, "insideDiam")) {
       if (readLength(&height) != 0) return 1;
-      if (!expectClose(text)) return 1;
-    } else if (equalsIgnoreCase(text, "shapeOutline")) {
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "shapeOutline")) {
       outline = readPolygon(SignalLayerRef);
       if (outline == nullptr) return 1;
     } else if (skipGroup() != 0) {
       // sides, rotation and anything else are not kept
       return 1;
     }
-  }
-  if (!endedByClose(matched, text)) return 1;
+    return 0;
+  }, &ended);
+  if (status != 0) return 1;
+  if (closedBy(ended) != 0) return 1;
   // A shape on no layer at all is never drawn.
   if (layerNumber == 0 && layerRef == 0) return 0;
 
