@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "base/messages.h"
 #include "base/text.h"
@@ -12,6 +13,7 @@
 #include "design/nets.h"
 #include "design/styles.h"
 #include "design/units.h"
+#include "reader/items.h"
 #include "tokens/cursor.h"
 
 namespace {
@@ -277,37 +279,29 @@ int applyRuleAttribute(RuleContext context, RuleTarget target, const char* key,
 }
 
 int readAttrItem(RuleContext context, RuleTarget target) {
-  int32_t code = 0;
-  char key[TokenTextSize] = "";
-  char value[TokenTextSize] = "";
-  if (nextToken(&code, key, 0) != 0) return 1;
-  if (nextToken(&code, value, 0) != 0) return 1;
-  if (applyRuleAttribute(context, target, key, value) != 0) return 1;
+  if (readToken() != 0) return 1;
+  const std::string key = tokenText;
+  if (readToken() != 0) return 1;
+  const std::string value = tokenText;
+  if (applyRuleAttribute(context, target, key.c_str(), value.c_str()) != 0) return 1;
   // A value that opens a group of its own was taken as the text "("; the
   // group is met again below and skipped like the trailing items.
-  if (std::strcmp(value, "(") == 0) unreadToken();
+  if (value == "(") unreadToken();
 
-  char text[TokenTextSize] = "";
-  if (nextToken(&code, text, 0) != 0) return 1;
-  while (std::strcmp(text, "(") == 0) {
+  // Whatever follows the pair is skipped group by group, each group whole
+  // (without a keyword of its own), up to the ")".
+  int matched;
+  while ((matched = matchNext("(", tokenText)) == 0) {
     if (skipGroup() != 0) return 1;
-    if (nextToken(&code, text, 0) != 0) return 1;
   }
-  return std::strcmp(text, ")") == 0 ? 0 : 1;
+  return closedBy(matched);
 }
 
 int readGlobalAttrs() {
-  int32_t code = 0;
-  char text[TokenTextSize] = "";
-  for (;;) {
-    if (nextToken(&code, text, 0) != 0) return 1;
-    if (std::strcmp(text, "(") != 0) break;
-    if (nextToken(&code, text, 0) != 0) return 1;
-    if (equalsIgnoreCase(text, "attr")) {
-      if (readAttrItem(RuleContext::Global, RuleTarget{nullptr, nullptr}) != 0) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
+  return readItems([] {
+    if (equalsIgnoreCase(tokenText, "attr")) {
+      return readAttrItem(RuleContext::Global, RuleTarget{nullptr, nullptr});
     }
-  }
-  return std::strcmp(text, ")") == 0 ? 0 : 1;
+    return skipGroup();
+  });
 }
