@@ -22,13 +22,6 @@
 
 namespace {
 
-// netNameRef of a drawn item: the net must already be known.
-int readNetRef(Net** net) {
-  if (readToken() != 0) return 1;
-  *net = findNet(tokenText);
-  return *net == nullptr ? 1 : 0;
-}
-
 Point* newPoint(float x, float y) {
   Point* point = newRecord<Point>();
   if (point == nullptr) return nullptr;
@@ -104,10 +97,8 @@ int parenthesisDepth(const char* token) {
 // it gave up on opened or closed a group (+1, -1), else 0.
 int depthChangeOfFailedNumber() {
   unreadToken();
-  int32_t code = 0;
-  char text[TokenTextSize];
-  if (nextToken(&code, text, 1) != 0) return 0;
-  return parenthesisDepth(text);
+  if (nextToken(&tokenCode, tokenText, 1) != 0) return 0;
+  return parenthesisDepth(tokenText);
 }
 
 // Offsets of the anchor inside the text box, by justification code.
@@ -240,9 +231,7 @@ int readPatternAttr(PatternDef* pattern) {
 // programState > layerState > layerDisabled: the innermost level names the
 // layers whose routing is switched off.
 int readDisabledLayers() {
-  int more;
-  while ((more = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return 1;
+  return readItems([&] {
     if (equalsIgnoreCase(tokenText, "layerNumRef")) {
       int16_t number = 0;
       if (readShort(&number) != 0 || expectClose() != 0) return 1;
@@ -251,18 +240,14 @@ int readDisabledLayers() {
     } else if (skipGroup() != 0) {
       return 1;
     }
-  }
-  return closedBy(more);
+    return 0;
+  });
 }
 
 int readLayerState() {
-  int more;
-  while ((more = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return 1;
-    int status = equalsIgnoreCase(tokenText, "layerDisabled") ? readDisabledLayers() : skipGroup();
-    if (status != 0) return 1;
-  }
-  return closedBy(more);
+  return readItems([&] {
+    return equalsIgnoreCase(tokenText, "layerDisabled") ? readDisabledLayers() : skipGroup();
+  });
 }
 
 }  // namespace
@@ -273,16 +258,14 @@ int readLayerContents(PatternDef* pattern) {
   const Layer* layer = nullptr;
   Design& d = design();
 
-  int more;
-  while ((more = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return 1;
+  return readItems([&] {
     const bool boardLayer = onBoard && layer != nullptr && layer->type == BoardLayerType;
     if (equalsIgnoreCase(tokenText, "layerNumRef")) {
       if (readShort(&layerNumber) != 0 || expectClose() != 0) return 1;
       if (onBoard) {
         layer = findLayerByNumber(layerNumber);
         // Contents of a layer the board does not have are dropped whole.
-        if (layer == nullptr) return skipGroup() == 0 ? 0 : 1;
+        if (layer == nullptr) return skipGroup() == 0 ? GroupDone : 1;
       }
     } else if (equalsIgnoreCase(tokenText, "line")) {
       Shape* line = readLine(layerNumber);
@@ -312,8 +295,8 @@ int readLayerContents(PatternDef* pattern) {
     } else if (skipGroup() != 0) {
       return 1;
     }
-  }
-  return closedBy(more);
+    return 0;
+  });
 }
 
 Shape* readLine(int16_t layer) {
@@ -322,28 +305,28 @@ Shape* readLine(int16_t layer) {
   float width = 0.0f;
   Net* net = nullptr;
 
-  int more;
-  while ((more = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return nullptr;
+  int ended = 0;
+  int status = walkItems([&] {
     if (isPointKeyword(tokenText)) {
       Point* point = readPoint();
-      if (point == nullptr) return nullptr;
+      if (point == nullptr) return 1;
       // The first point starts the line; each later one moves its end.
       if (start == nullptr) {
         start = point;
       } else {
         end = point;
       }
-      if (expectClose() != 0) return nullptr;
+      if (expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "width")) {
-      if (readLength(&width) != 0 || expectClose() != 0) return nullptr;
+      if (readLength(&width) != 0 || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      if (readNetRef(&net) != 0 || expectClose() != 0) return nullptr;
+      if (readNetNameRef(&net) != 0) return 1;
     } else if (skipGroup() != 0) {
-      return nullptr;
+      return 1;
     }
-  }
-  if (closedBy(more) != 0) return nullptr;
+    return 0;
+  }, &ended);
+  if (status != 0 || closedBy(ended) != 0) return nullptr;
   Shape* line = newRecord<Shape>();
   if (line == nullptr) return nullptr;
   line->type = Path;
@@ -363,27 +346,27 @@ Shape* readArc(int16_t layer, int32_t onBoardLayer) {
   float sweepAngle = 0.0f;
   Net* net = nullptr;
 
-  int more;
-  while ((more = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return nullptr;
+  int ended = 0;
+  int status = walkItems([&] {
     if (isPointKeyword(tokenText)) {
       centre = readPoint();
-      if (centre == nullptr || expectClose() != 0) return nullptr;
+      if (centre == nullptr || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "width")) {
-      if (readLength(&width) != 0 || expectClose() != 0) return nullptr;
+      if (readLength(&width) != 0 || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "radius")) {
-      if (readLength(&radius) != 0 || expectClose() != 0) return nullptr;
+      if (readLength(&radius) != 0 || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "startAngle")) {
-      if (readReal(&startAngle, 0) != 0 || expectClose() != 0) return nullptr;
+      if (readReal(&startAngle, 0) != 0 || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "sweepAngle")) {
-      if (readReal(&sweepAngle, 0) != 0 || expectClose() != 0) return nullptr;
+      if (readReal(&sweepAngle, 0) != 0 || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      if (readNetRef(&net) != 0 || expectClose() != 0) return nullptr;
+      if (readNetNameRef(&net) != 0) return 1;
     } else if (skipGroup() != 0) {
-      return nullptr;
+      return 1;
     }
-  }
-  if (closedBy(more) != 0) return nullptr;
+    return 0;
+  }, &ended);
+  if (status != 0 || closedBy(ended) != 0) return nullptr;
   Shape* arc = newRecord<Shape>();
   if (arc == nullptr) return nullptr;
   arc->layer = layer;
@@ -399,9 +382,9 @@ Shape* readArc(int16_t layer, int32_t onBoardLayer) {
   bool quarter = onQuarterAxis(startAngle) &&
                  std::fabs(static_cast<double>(sweepAngle) - 90.0) < 0.001 && onBoardLayer == 0 &&
                  quarterRowFor(startAngle) != nullptr;
-  int status = quarter ? quarterArc(arc, centre, radius, startAngle)
-                       : arcToPath(arc, centre, radius, startAngle, sweepAngle);
-  return status == 0 ? arc : nullptr;
+  int drawn = quarter ? quarterArc(arc, centre, radius, startAngle)
+                      : arcToPath(arc, centre, radius, startAngle, sweepAngle);
+  return drawn == 0 ? arc : nullptr;
 }
 
 int quarterArc(Shape* shape, Point* centre, float radius, float startAngle) {
@@ -538,21 +521,21 @@ Shape* readPlaneObj(int16_t layer) {
   float width = 0.0f;
   Net* net = nullptr;
 
-  int more;
-  while ((more = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return nullptr;
+  int ended = 0;
+  int status = walkItems([&] {
     if (equalsIgnoreCase(tokenText, "pcbPoly")) {
       plane = readPolygon(layer);
-      if (plane == nullptr) return nullptr;
+      if (plane == nullptr) return 1;
     } else if (equalsIgnoreCase(tokenText, "width")) {
-      if (readLength(&width) != 0 || expectClose() != 0) return nullptr;
+      if (readLength(&width) != 0 || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      if (readNetRef(&net) != 0 || expectClose() != 0) return nullptr;
+      if (readNetNameRef(&net) != 0) return 1;
     } else if (skipGroup() != 0) {
-      return nullptr;
+      return 1;
     }
-  }
-  if (closedBy(more) != 0) return nullptr;
+    return 0;
+  }, &ended);
+  if (status != 0 || closedBy(ended) != 0) return nullptr;
   plane->type = PlanePolygon;
   plane->layer = layer;
   plane->width = width;
@@ -562,11 +545,7 @@ Shape* readPlaneObj(int16_t layer) {
 }
 
 int readProgramState() {
-  int more;
-  while ((more = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return 1;
-    int status = equalsIgnoreCase(tokenText, "layerState") ? readLayerState() : skipGroup();
-    if (status != 0) return 1;
-  }
-  return closedBy(more);
+  return readItems([&] {
+    return equalsIgnoreCase(tokenText, "layerState") ? readLayerState() : skipGroup();
+  });
 }

@@ -36,7 +36,7 @@ int readSection() {
 
 int readSections(const char* inputName) {
   logPrintf("#\n# Reading input file %s.\n", inputName);
-  if (nextToken(&tokenCode, tokenText, 0) != 0) return 1;
+  if (readToken() != 0) return 1;
   if (!equalsIgnoreCase(tokenText, "ORVEX_ASCII") && !equalsIgnoreCase(tokenText, "Marlindo_ASCII")) {
     logWrite("#\n# ERROR: Input file is not ORVEX ASCII format.\n");
     return 1;
@@ -45,15 +45,16 @@ int readSections(const char* inputName) {
   // passed over.
   if (skipTo("(") != 0) return 1;
   unreadToken();
-  while (matchNext("(", tokenText) == 0) {
-    if (nextToken(&tokenCode, tokenText, 0) != 0) return 1;
+  // The input ends the reading, or a top-level token other than "(" does;
+  // the rest of the file is not read.
+  int ended = 0;
+  int status = walkItems([] {
     if (readSection() != 0) return 1;
     // A length that needed the units before any fileUnits fails the reading
     // even where its reader carried on.
-    if (design().unitsUnknown) return 1;
-  }
-  // The input has ended, or a top-level token other than "(" ends the
-  // reading; the rest of the file is not read.
+    return design().unitsUnknown ? 1 : 0;
+  }, &ended);
+  if (status != 0) return 1;
   if (designUnits() == nullptr) {
     reportUnknownUnits();
     return 1;
@@ -81,19 +82,19 @@ int readInput(const char* inputName) {
 }
 
 int readAsciiHeader() {
-  while (matchNext("(", tokenText) == 0) {
-    if (nextToken(&tokenCode, tokenText, 0) != 0) return 1;
+  int ended = 0;
+  int status = walkItems([] {
     if (equalsIgnoreCase(tokenText, "fileUnits")) {
-      if (nextToken(&tokenCode, tokenText, 0) != 0) return 1;
+      if (readToken() != 0) return 1;
       if (!isUnitName(tokenText)) return 1;
       char* units = copyString(tokenText);
       if (units == nullptr) return 1;
       design().designUnits = units;
-      if (matchNext(")", tokenText) != 0) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
+      return expectClose();
     }
-  }
+    return skipGroup() == 0 ? 0 : 1;
+  }, &ended);
+  if (status != 0) return 1;
   // When the input ended inside the header, tokenText still holds the last
   // token read: a complete item just before the end leaves ")" there.
   return equalsIgnoreCase(tokenText, ")") ? 0 : 1;

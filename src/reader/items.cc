@@ -17,6 +17,7 @@ int readToken() { return nextToken(&tokenCode, tokenText, 0); }
 int expectClose() { return matchNext(")", tokenText) == 0 ? 0 : 1; }
 
 int closedBy(int matchResult) {
+  if (matchResult == 0) return 0;
   return matchResult > 0 && equalsIgnoreCase(tokenText, ")") ? 0 : 1;
 }
 

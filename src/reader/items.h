@@ -18,20 +18,32 @@ void resetCurrentToken();
 int readToken();
 // The ")" that closes the item just read must follow: 0 when it does.
 int expectClose();
-// A loop over "(" items has ended with `matchResult` (from matchNext); the
-// token that ended it must close the group: 0 when it does.
+// A loop over "(" items has ended with `matchResult` (from matchNext, or 0
+// from walkItems for a group already consumed); the token that ended it must
+// close the group: 0 when it does.
 int closedBy(int matchResult);
+// What an item reader may return besides 0 (go on with the next item) and a
+// failure: it has consumed the rest of the group through its ")" itself, and
+// the group ends there as if closed.
+constexpr int GroupDone = 2;
+
 // The one item loop of every group: for each "(" that follows, reads the
 // item's keyword into tokenText and calls `readItem()`, which consumes the
 // item through its ")". The loop ends at the first other token (or the end
-// of the input), whose result from matchNext goes to `ended` (1 or -1).
-// Non-zero, and `ended` left alone, as soon as a keyword cannot be read or an
-// item fails.
+// of the input), whose result from matchNext (1 or -1) goes to `ended`, or
+// when an item returns GroupDone (`ended` is then 0). Non-zero, and `ended`
+// left alone, as soon as a keyword cannot be read or an item fails.
 template <class ItemReader>
 int walkItems(ItemReader&& readItem, int* ended) {
   int matched;
   while ((matched = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0 || readItem() != 0) return 1;
+    if (readToken() != 0) return 1;
+    int status = readItem();
+    if (status == GroupDone) {
+      *ended = 0;
+      return 0;
+    }
+    if (status != 0) return 1;
   }
   *ended = matched;
   return 0;

@@ -86,9 +86,7 @@ int readLayerDef() {
       }
     } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
       // The plane's net must already have come from the netlist section.
-      if (readWordGroup(&word) != 0) return 1;
-      planeNet = findNet(word.c_str());
-      if (planeNet == nullptr) return 1;
+      if (readNetNameRef(&planeNet) != 0) return 1;
     } else if (clearance >= 0) {
       if (readLength(&clearances[clearance]) != 0) return 1;
       if (expectClose() != 0) return 1;

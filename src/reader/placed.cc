@@ -50,9 +50,7 @@ Image* resolveImage(const CompInst* instance, PatternDef* pattern) {
 }  // namespace
 
 int readMultiLayer() {
-  int more;
-  while ((more = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return 1;
+  return readItems([&] {
     int status;
     if (equalsIgnoreCase(tokenText, "pattern")) {
       status = readPatternInstance();
@@ -66,8 +64,8 @@ int readMultiLayer() {
       status = skipGroup();
     }
     if (status != 0) return 1;
-  }
-  return closedBy(more);
+    return 0;
+  });
 }
 
 int readPatternInstance() {
@@ -80,9 +78,8 @@ int readPatternInstance() {
   int32_t fixed = 0;
   AttrEntry* attrs = nullptr;
 
-  int more;
-  while ((more = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return 1;
+  int ended = 0;
+  int status = walkItems([&] {
     if (equalsIgnoreCase(tokenText, "refDesRef")) {
       if (readToken() != 0) return 1;
       refDes = tokenText;
@@ -121,8 +118,10 @@ int readPatternInstance() {
     } else if (skipGroup() != 0) {
       return 1;
     }
-  }
-  if (closedBy(more) != 0) return 1;
+    return 0;
+  }, &ended);
+  if (status != 0) return 1;
+  if (closedBy(ended) != 0) return 1;
 
   if (!haveRefDes) return 1;
   // Without a pattern there is no image to write, and without a location no
@@ -158,9 +157,8 @@ int readFreePad(int16_t kind, FreePad** list) {
   Net* net = nullptr;
   PadStyle* style = nullptr;
 
-  int more;
-  while ((more = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return 1;
+  int ended = 0;
+  int status = walkItems([&] {
     bool viaStyle = equalsIgnoreCase(tokenText, "viaStyleRef");
     if (viaStyle || equalsIgnoreCase(tokenText, "padStyleRef")) {
       if (readToken() != 0) return 1;
@@ -174,14 +172,14 @@ int readFreePad(int16_t kind, FreePad** list) {
       location = readPoint();
       if (location == nullptr || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      if (readToken() != 0) return 1;
-      net = findNet(tokenText);
-      if (net == nullptr || expectClose() != 0) return 1;
+      if (readNetNameRef(&net) != 0) return 1;
     } else if (skipGroup() != 0) {
       return 1;
     }
-  }
-  if (closedBy(more) != 0) return 1;
+    return 0;
+  }, &ended);
+  if (status != 0) return 1;
+  if (closedBy(ended) != 0) return 1;
 
   // The vias of a pattern definition are only read for their style marks.
   if (list == nullptr) return 0;

@@ -22,11 +22,8 @@ Shape* readPolygon(int16_t layer) {
       appendPoint(shape, point);
       if (expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      if (readToken() != 0) return 1;
       // The polygon belongs to the net named last.
-      net = findNet(tokenText);
-      if (net == nullptr) return 1;
-      if (expectClose() != 0) return 1;
+      if (readNetNameRef(&net) != 0) return 1;
     } else if (skipGroup() != 0) {
       return 1;
     }

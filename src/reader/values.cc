@@ -2,6 +2,7 @@
 
 #include "base/memory.h"
 #include "base/text.h"
+#include "design/nets.h"
 #include "design/shapes.h"
 #include "design/units.h"
 #include "reader/items.h"
@@ -35,4 +36,12 @@ Point* readPoint() {
   point->x = x;
   point->y = y;
   return point;
+}
+
+int readNetNameRef(Net** net) {
+  if (readToken() != 0) return 1;
+  Net* found = findNet(tokenText);
+  if (found == nullptr) return 1;
+  *net = found;
+  return expectClose();
 }

@@ -1,7 +1,9 @@
-// The value readers: lengths with an optional unit and points made of two.
+// The value readers: lengths with an optional unit, points made of two, and
+// the net reference of an item.
 #ifndef ORVEX_READER_VALUES_H_
 #define ORVEX_READER_VALUES_H_
 
+struct Net;
 struct Point;
 
 // Reads a number that stands on the current line and an optional unit token
@@ -12,5 +14,11 @@ int readLength(float* value);
 
 // Two lengths into a new Point; null on failure.
 Point* readPoint();
+
+// Called just after the keyword netNameRef: reads the net name, which must
+// name a Net read before, and the ")" that closes the item. 0 success (the
+// Net in `net`); 1 when the name names no net or the item is not closed
+// (`net` is then left alone unless the net was found).
+int readNetNameRef(Net** net);
 
 #endif  // ORVEX_READER_VALUES_H_

@@ -84,7 +84,9 @@ int skipTo(const char* literal) {
 }
 
 int skipGroup() {
-  char text[TokenTextSize] = {};
+  // The tokens passed over are the cursor's own: they go to its scratch
+  // buffer, never to a reader's token.
+  char* text = tokenReader().ownText;
   int64_t depth = 0;
   for (;;) {
     int result = matchNext(")", text);
