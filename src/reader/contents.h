@@ -9,14 +9,45 @@ struct PatternDef;
 struct Point;
 struct Shape;
 
-// `pattern` null reads the board's layer contents.
+// Called just after the keyword layerContents; `pattern` null reads the
+// board's contents. The layerNumRef item names the layer of what follows; on
+// the board, contents of a layer the board lacks are dropped whole. Lines
+// and arcs of the board layer become outline pieces, other board items board
+// wires, keepouts (text boxes) and plane areas; in a pattern they become its
+// graphics and keepouts. 0 success.
 int readLayerContents(PatternDef* pattern);
+
+// Called just after the keyword line: a Path on `layer` with its first point
+// and its last one (each later point moves the end), width and net. Null on
+// failure.
 Shape* readLine(int16_t layer);
+
+// Called just after the keyword arc: a quarter turn that starts on an axis
+// becomes an Arc (never on the board layer, `onBoardLayer` 1); any other arc
+// a Path of points 5 degrees apart; an arc without a centre a Path without
+// points. Null on failure.
 Shape* readArc(int16_t layer, int32_t onBoardLayer);
+
+// Called just after the keyword text: the box the text covers as a Polygon,
+// turned and justified as the item says. A text that cannot be read is
+// dropped (null) and the rest of it skipped, so that the drawing around it is
+// still read; a text without extent or anchor also writes message 19.
 Shape* readText(int16_t layer);
+
+// Called just after the keyword planeObj: its pcbPoly outline as a
+// PlanePolygon on `layer` with its width and its own net. Null on failure.
 Shape* readPlaneObj(int16_t layer);
+
+// The three points of a quarter arc (start, end, centre) into `shape`, made
+// an Arc. 1 when memory runs out.
 int quarterArc(Shape* shape, Point* centre, float radius, float startAngle);
+
+// The points of an arc from `startAngle` over `sweep` degrees in 5-degree
+// steps and its end point into `shape`, made a Path. 1 when memory runs out.
 int arcToPath(Shape* shape, const Point* centre, float radius, float startAngle, float sweep);
+
+// Called just after the keyword programState: the layers its layerDisabled
+// items name are switched off for routing. 0 success.
 int readProgramState();
 
 #endif  // ORVEX_READER_CONTENTS_H_

@@ -8,9 +8,29 @@
 struct AttrEntry;
 struct FreePad;
 
+// Called just after the keyword multiLayer of pcbDesign: placed patterns,
+// board vias and pads, and polyKeepOut items (on every signal layer),
+// through the group's ")". 0 success.
 int readMultiLayer();
+
+// Called just after the keyword pattern: places the CompInst its refDesRef
+// names with the location, rotation, side, lock and attributes of the item,
+// and gives it an Image of its pattern and component definition. Fails, with
+// a log line, for a placement without patternRef or point, and without one
+// for an unknown instance, an instance without compRef or originalName, or a
+// pattern that does not exist. 0 success.
 int readPatternInstance();
-// kind 1 via, 2 pad; the FreePad goes to the head of `list` (not kept when null).
+
+// Called just after the keyword via (`kind` 1) or pad (2): reads the style
+// reference (marked used, and spare unless it is a listed via style), the
+// place and the net. With a `list`, a new FreePad goes to its head and a
+// missing style or place fails with a log line; without one (the vias of a
+// pattern) nothing is kept. 0 success.
 int readFreePad(int16_t kind, FreePad** list);
+
+// Called just after the keyword attr of a placed pattern: the name and the
+// value (null when the value is a group) into `entry`, through the item's
+// ")". 0 success.
 int readAttrEntry(AttrEntry* entry);
+
 #endif  // ORVEX_READER_PLACED_H_

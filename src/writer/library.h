@@ -7,8 +7,12 @@
 struct PadStyle;
 struct Shape;
 
+// The images, then the padstacks. 0 success.
 int writeLibrarySection();
+// One image per Image: its outline, pins and keepouts.
 int writeImages();
+// One padstack per used style, and the flipped padstack of a style a flipped
+// pin needs.
 int writePadstacks();
 // The style's shape on that layer number; a pseudo-layer shape is returned as
 // a copy placed on the layer. Null when none.

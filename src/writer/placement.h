@@ -8,7 +8,10 @@
 
 struct CompInst;
 
+// One component entry per Image with a place line for every placed instance
+// under it. 0 success.
 int writePlacementSection();
+// The place rules, properties and lock state an instance's attributes give.
 void writePlaceRules(const CompInst* inst);
 void writeProperties(const CompInst* inst);
 void writeLock(const CompInst* inst);
