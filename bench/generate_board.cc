@@ -21,25 +21,37 @@ int main(int argc, char** argv) {
   const double pitch = 400.0;
   const double size = static_cast<double>(columns + 1) * pitch;
 
-  std::printf("ORVEX_ASCII \"bench.pcb\"\n(asciiHeader\n  (asciiVersion 3 0)\n  (fileUnits Mil)\n)\n");
+  std::printf(
+      "ORVEX_ASCII \"bench.pcb\"\n(asciiHeader\n  (asciiVersion 3 0)\n  (fileUnits Mil)\n)\n");
   std::printf("(library \"Library_1\"\n");
   std::printf("  (padStyleDef \"P1\"\n    (holeDiam 0)\n");
-  std::printf("    (padShape (layerNumRef 1) (padShapeType Rect) (shapeWidth 24) (shapeHeight 60))\n");
-  std::printf("    (padShape (layerType Signal) (padShapeType Ellipse) (shapeWidth 60) (shapeHeight 40))\n");
-  std::printf("    (padShape (layerType Plane) (padShapeType Ellipse) (shapeWidth 70) (shapeHeight 70))\n  )\n");
-  std::printf("  (viaStyleDef \"V1\"\n    (viaShape (layerType Signal) (viaShapeType Ellipse) (outsideDiam 40) (insideDiam 20))\n  )\n");
+  std::printf(
+      "    (padShape (layerNumRef 1) (padShapeType Rect) (shapeWidth 24) (shapeHeight 60))\n");
+  std::printf(
+      "    (padShape (layerType Signal) (padShapeType Ellipse) (shapeWidth 60) (shapeHeight "
+      "40))\n");
+  std::printf(
+      "    (padShape (layerType Plane) (padShapeType Ellipse) (shapeWidth 70) (shapeHeight 70))\n  "
+      ")\n");
+  std::printf(
+      "  (viaStyleDef \"V1\"\n    (viaShape (layerType Signal) (viaShapeType Ellipse) (outsideDiam "
+      "40) (insideDiam 20))\n  )\n");
   std::printf("  (patternDef \"SO8\"\n    (multiLayer\n");
   for (int pad = 1; pad <= 8; ++pad) {
     double x = pad <= 4 ? -75.0 : 75.0;
     double y = 75.0 - 50.0 * ((pad - 1) % 4);
-    std::printf("      (pad (padNum %d) (padStyleRef \"P1\") (pt %g %g) (rotation %d))\n", pad, x, y,
-                pad % 2 ? 0 : 90);
+    std::printf("      (pad (padNum %d) (padStyleRef \"P1\") (pt %g %g) (rotation %d))\n", pad, x,
+                y, pad % 2 ? 0 : 90);
   }
   std::printf("    )\n    (layerContents (layerNumRef 5)\n");
   std::printf("      (line (pt -100 -100) (pt 100 -100) (width 8))\n");
   std::printf("      (line (pt 100 -100) (pt 100 100) (width 8))\n");
-  std::printf("      (arc (pt 0 100) (radius 100) (startAngle 0) (sweepAngle 180) (width 8))\n    )\n  )\n");
-  std::printf("  (compDef \"C1\"\n    (attachedPattern (patternNum 1) (patternName \"SO8\")\n      (padPinMap");
+  std::printf(
+      "      (arc (pt 0 100) (radius 100) (startAngle 0) (sweepAngle 180) (width 8))\n    )\n  "
+      ")\n");
+  std::printf(
+      "  (compDef \"C1\"\n    (attachedPattern (patternNum 1) (patternName \"SO8\")\n      "
+      "(padPinMap");
   for (int pad = 1; pad <= 8; ++pad) std::printf(" (padNum %d) (compPinRef \"%d\")", pad, pad);
   std::printf(")\n    )\n  )\n)\n");
 
@@ -52,8 +64,10 @@ int main(int argc, char** argv) {
   std::printf(")\n");
   long nets = parts - 1;
   for (long i = 0; i < nets; ++i) {
-    std::printf("  (net \"N%ld\" (node \"U%ld\" \"%ld\") (node \"U%ld\" \"%ld\") (attr \"CLEARANCE\" \"8\"))\n",
-                i + 1, i + 1, 5 + i % 3, i + 2, 1 + i % 3);
+    std::printf(
+        "  (net \"N%ld\" (node \"U%ld\" \"%ld\") (node \"U%ld\" \"%ld\") (attr \"CLEARANCE\" "
+        "\"8\"))\n",
+        i + 1, i + 1, 5 + i % 3, i + 2, 1 + i % 3);
   }
   std::printf(")\n");
 
@@ -67,13 +81,14 @@ int main(int argc, char** argv) {
   for (long i = 0; i < parts; ++i) {
     double x = pitch * static_cast<double>(i % columns + 1);
     double y = pitch * static_cast<double>(i / columns + 1);
-    std::printf("    (pattern (patternRef \"SO8\") (refDesRef \"U%ld\") (pt %g %g) (rotation %d)%s)\n", i + 1,
-                x, y, static_cast<int>(i % 4) * 90, i % 5 == 0 ? " (isFlipped True)" : "");
+    std::printf(
+        "    (pattern (patternRef \"SO8\") (refDesRef \"U%ld\") (pt %g %g) (rotation %d)%s)\n",
+        i + 1, x, y, static_cast<int>(i % 4) * 90, i % 5 == 0 ? " (isFlipped True)" : "");
   }
   for (long i = 0; i < wires; ++i) {
     std::printf("    (via (viaStyleRef \"V1\") (pt %g %g) (netNameRef \"N%ld\"))\n",
-                static_cast<double>(i % 1000) * 3.0 + 20.0, static_cast<double>(i / 1000) * 3.0 + 20.0,
-                i % nets + 1);
+                static_cast<double>(i % 1000) * 3.0 + 20.0,
+                static_cast<double>(i / 1000) * 3.0 + 20.0, i % nets + 1);
   }
   std::printf("  )\n  (layerContents (layerNumRef 4)\n");
   // The perimeter walked counter-clockwise, cut into equal pieces; a stride
@@ -104,15 +119,17 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("  )\n");
-  std::printf("  (layerContents (layerNumRef 3)\n    (planeObj (pcbPoly (pt 0 0) (pt %g 0) (pt %g %g)) (netNameRef \"GND\"))\n  )\n",
-              size, size, size);
+  std::printf(
+      "  (layerContents (layerNumRef 3)\n    (planeObj (pcbPoly (pt 0 0) (pt %g 0) (pt %g %g)) "
+      "(netNameRef \"GND\"))\n  )\n",
+      size, size, size);
   for (int layer = 1; layer <= 2; ++layer) {
     std::printf("  (layerContents (layerNumRef %d)\n", layer);
     for (long i = layer - 1; i < wires; i += 2) {
       double x = static_cast<double>(i % 1000) * 3.0 + 20.0;
       double y = static_cast<double>(i / 1000) * 3.0 + 20.0;
-      std::printf("    (line (pt %g %g) (pt %g %g) (width 8) (netNameRef \"N%ld\"))\n", x, y, x + 2.5,
-                  y + 1.5, i % nets + 1);
+      std::printf("    (line (pt %g %g) (pt %g %g) (width 8) (netNameRef \"N%ld\"))\n", x, y,
+                  x + 2.5, y + 1.5, i % nets + 1);
     }
     std::printf("  )\n");
   }

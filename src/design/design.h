@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <utility>
 
-
 struct ClassRule;
 struct CompDef;
 struct CompInst;

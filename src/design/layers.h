@@ -12,11 +12,11 @@ constexpr int16_t PlaneLayerType = 10001;
 constexpr int16_t BoardLayerType = 10002;
 
 struct Layer {
-  char* name;        // the board layer is stored as "signal"
+  char* name;  // the board layer is stored as "signal"
   int16_t number;
-  int16_t direction; // 0 none, 1 horizontal, 2 vertical, 3 off
-  int16_t type;      // 0, SignalLayerType, PlaneLayerType or BoardLayerType
-  float width;       // -1.0 when unset, like the six clearances
+  int16_t direction;  // 0 none, 1 horizontal, 2 vertical, 3 off
+  int16_t type;       // 0, SignalLayerType, PlaneLayerType or BoardLayerType
+  float width;        // -1.0 when unset, like the six clearances
   float padToLineClearance;
   float padToPadClearance;
   float lineToLineClearance;

@@ -19,7 +19,7 @@ struct CompInst {
   int32_t fixed;
   Point* location;
   float rotation;
-  AttrEntry* attrs;    // newest first
+  AttrEntry* attrs;  // newest first
   CompInst* next;
 };
 

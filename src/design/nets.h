@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-
-
 struct PadStyle;
 
 // Rule values of a Net or NetClass (a ClassRule uses the pair subset only).

@@ -19,26 +19,53 @@ TEST(NewNet, StartsWithEveryRuleUnset) {
   const RuleSet& r = net->rules;
 
   const float reals[] = {
-      r.width,          r.minLength,        r.maxLength,        r.lengthGap,
-      r.clearance,      r.areaAreaGap,      r.pinPinGap,        r.pinSmdGap,
-      r.pinViaGap,      r.pinWireGap,       r.pinAreaGap,       r.smdSmdGap,
-      r.smdViaGap,      r.smdWireGap,       r.smdAreaGap,       r.viaViaGap,
-      r.viaWireGap,     r.viaAreaGap,       r.wireWireGap,      r.wireAreaGap,
-      r.smdViaSameNetGap, r.viaViaSameNetGap, r.buriedViaGap,   r.antipadGap,
-      r.padToTurnGap,   r.smdToTurnGap,     r.drillGap,         r.limitWay,
-      r.maxStagger,     r.maxStub,          r.paralNoiseGap,    r.paralNoiseThresh,
-      r.paralSegGap,    r.paralSegLimit,    r.tandemNoiseGap,   r.tandemNoiseThresh,
-      r.tandemSegGap,   r.tandemSegLimit,
+      r.width,
+      r.minLength,
+      r.maxLength,
+      r.lengthGap,
+      r.clearance,
+      r.areaAreaGap,
+      r.pinPinGap,
+      r.pinSmdGap,
+      r.pinViaGap,
+      r.pinWireGap,
+      r.pinAreaGap,
+      r.smdSmdGap,
+      r.smdViaGap,
+      r.smdWireGap,
+      r.smdAreaGap,
+      r.viaViaGap,
+      r.viaWireGap,
+      r.viaAreaGap,
+      r.wireWireGap,
+      r.wireAreaGap,
+      r.smdViaSameNetGap,
+      r.viaViaSameNetGap,
+      r.buriedViaGap,
+      r.antipadGap,
+      r.padToTurnGap,
+      r.smdToTurnGap,
+      r.drillGap,
+      r.limitWay,
+      r.maxStagger,
+      r.maxStub,
+      r.paralNoiseGap,
+      r.paralNoiseThresh,
+      r.paralSegGap,
+      r.paralSegLimit,
+      r.tandemNoiseGap,
+      r.tandemNoiseThresh,
+      r.tandemSegGap,
+      r.tandemSegLimit,
   };
   for (size_t i = 0; i < std::size(reals); ++i) EXPECT_EQ(reals[i], -1.0f) << "real " << i;
 
-  const int32_t integers[] = {r.maxVias,  r.priority,         r.limitBends,
-                              r.limitCrossing, r.maxNoise,    r.paralNoiseWeight,
-                              r.tandemNoiseWeight};
+  const int32_t integers[] = {r.maxVias,  r.priority,         r.limitBends,       r.limitCrossing,
+                              r.maxNoise, r.paralNoiseWeight, r.tandemNoiseWeight};
   for (size_t i = 0; i < std::size(integers); ++i) EXPECT_EQ(integers[i], -1) << "integer " << i;
 
-  const int32_t flags[] = {r.noAutoroute,      r.noRipup,           r.paralNoiseChecks,
-                           r.paralSegChecks,   r.tandemNoiseChecks, r.tandemSegChecks};
+  const int32_t flags[] = {r.noAutoroute,    r.noRipup,           r.paralNoiseChecks,
+                           r.paralSegChecks, r.tandemNoiseChecks, r.tandemSegChecks};
   for (size_t i = 0; i < std::size(flags); ++i) EXPECT_EQ(flags[i], 0) << "flag " << i;
   EXPECT_EQ(r.tJunctions, 1);
 

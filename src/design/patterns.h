@@ -11,7 +11,7 @@ struct PadStyle;
 
 struct PatternPad {
   int16_t padNum;
-  Point* location;   // null when absent
+  Point* location;  // null when absent
   float rotation;
   int32_t flipped;
   PadStyle* style;
@@ -30,13 +30,13 @@ struct PatternDef {
 
 struct PadPin {
   int16_t padNum;
-  char* pinName;       // null when the map gives none
+  char* pinName;  // null when the map gives none
   PadPin* next;
 };
 
 struct CompDef {
   char* name;
-  PadPin* pins;        // newest first
+  PadPin* pins;  // newest first
   CompDef* next;
 };
 

@@ -14,7 +14,7 @@ struct Point;
 // One pairing of a pattern with a component definition, under a unique name.
 struct Image {
   char* name;
-  int16_t copies;   // how many further Images got names derived from this one
+  int16_t copies;  // how many further Images got names derived from this one
   PatternDef* pattern;
   CompDef* compDef;
   Image* next;
@@ -22,7 +22,7 @@ struct Image {
 
 struct FreePad {
   Point* location;
-  int16_t kind;     // 1 via item, 2 pad item
+  int16_t kind;  // 1 via item, 2 pad item
   Net* net;
   PadStyle* style;
   FreePad* next;
@@ -30,7 +30,7 @@ struct FreePad {
 
 struct AttrEntry {
   char* name;
-  char* value;      // null when the value was a group
+  char* value;  // null when the value was a group
   AttrEntry* next;
 };
 

@@ -29,14 +29,14 @@ enum ShapeType : int16_t {
 };
 
 struct Shape {
-  int16_t layer;      // layer number, SignalLayerRef or PowerLayerRef
-  int16_t type;       // ShapeType, or 0 when no shape type was named
+  int16_t layer;  // layer number, SignalLayerRef or PowerLayerRef
+  int16_t type;   // ShapeType, or 0 when no shape type was named
   Point* firstPoint;
   Point* lastPoint;
   float width;
   float height;
-  int32_t mirrored;   // a Polygon is written with every x negated
-  int32_t chained;    // outline piece already joined into the board outline
+  int32_t mirrored;  // a Polygon is written with every x negated
+  int32_t chained;   // outline piece already joined into the board outline
   Net* net;
   Shape* next;
 };

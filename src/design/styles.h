@@ -20,9 +20,9 @@ enum PadStyleFlag : uint16_t {
 
 struct PadStyle {
   char* name;
-  uint16_t flags;      // PadStyleFlag bits; only ever added
-  Point* holeOffset;   // (0, 0) when the item gives none
-  Shape* shapes;       // newest first
+  uint16_t flags;     // PadStyleFlag bits; only ever added
+  Point* holeOffset;  // (0, 0) when the item gives none
+  Shape* shapes;      // newest first
   PadStyle* next;
 };
 

@@ -22,10 +22,10 @@ struct ConvertCase {
 
 TEST(ConvertUnits, FollowsTheConversionTable) {
   const ConvertCase cases[] = {
-      {"mil", "mil", 2.0f},        {"mil", "mm", 78.740158f}, {"mil", "in", 2000.0f},
-      {"mm", "mil", 0.0508f},      {"mm", "mm", 2.0f},        {"mm", "in", 50.8f},
-      {"in", "mil", 0.002f},       {"in", "mm", 0.07874016f}, {"in", "in", 2.0f},
-      {"MM", "Mil", 0.0508f},      {"mil", "IN", 2000.0f},    {"mil", "cm", 2.0f},
+      {"mil", "mil", 2.0f},   {"mil", "mm", 78.740158f}, {"mil", "in", 2000.0f},
+      {"mm", "mil", 0.0508f}, {"mm", "mm", 2.0f},        {"mm", "in", 50.8f},
+      {"in", "mil", 0.002f},  {"in", "mm", 0.07874016f}, {"in", "in", 2.0f},
+      {"MM", "Mil", 0.0508f}, {"mil", "IN", 2000.0f},    {"mil", "cm", 2.0f},
       {"mil", "", 2.0f},
   };
   for (const ConvertCase& c : cases) {
@@ -54,25 +54,16 @@ struct SuffixCase {
 
 TEST(ParseSuffixedLength, ReadsTheLeadingNumberAndTheUnitInTheText) {
   const SuffixCase cases[] = {
-      {"mm", "10mil", 0.254f},
-      {"mm", "10MIL", 10.0f},  // the suffix search keeps letter case
-      {"mm", "0.5in", 12.7f},
-      {"mm", "3min", 76.2f},   // holds "in"
-      {"mm", "1 mm in", 1.0f}, // "mm" is looked for first
-      {"mm", "12", 12.0f},
-      {"mm", "  -1.5e1mm", -15.0f},
-      {"mm", "+2in", 50.8f},
-      {"mm", ".5mm", 0.5f},
-      {"mm", "1e", 1.0f},
-      {"mm", "2e+1", 20.0f},
-      {"mm", "abc", 0.0f},
-      {"mm", "", 0.0f},
-      {"mm", "mm5", 0.0f},
-      {"mm", "0x10", 0.0f},  // no hexadecimal numbers
-      {"mm", "nan", 0.0f},
-      {"mil", "10.0mil", 10.0f},
-      {"mil", "0.3mm", 11.811024f},
-      {"in", "1000mil", 1.0f},
+      {"mm", "10mil", 0.254f},      {"mm", "10MIL", 10.0f},  // the suffix search keeps letter case
+      {"mm", "0.5in", 12.7f},       {"mm", "3min", 76.2f},   // holds "in"
+      {"mm", "1 mm in", 1.0f},                               // "mm" is looked for first
+      {"mm", "12", 12.0f},          {"mm", "  -1.5e1mm", -15.0f},
+      {"mm", "+2in", 50.8f},        {"mm", ".5mm", 0.5f},
+      {"mm", "1e", 1.0f},           {"mm", "2e+1", 20.0f},
+      {"mm", "abc", 0.0f},          {"mm", "", 0.0f},
+      {"mm", "mm5", 0.0f},          {"mm", "0x10", 0.0f},  // no hexadecimal numbers
+      {"mm", "nan", 0.0f},          {"mil", "10.0mil", 10.0f},
+      {"mil", "0.3mm", 11.811024f}, {"in", "1000mil", 1.0f},
   };
   for (const SuffixCase& c : cases) {
     startReading("", c.units);

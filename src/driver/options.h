@@ -17,11 +17,11 @@ struct RunNames {
 // the log is opened; the other errors are found in the second pass.
 enum class OptionError {
   None,
-  LogNameMissing,     // "-log" is the last word
+  LogNameMissing,  // "-log" is the last word
   LogGivenTwice,
   OutputNameMissing,  // "-o" is the last word
   OutputGivenTwice,
-  Unrecognized,       // any other word after the input name
+  Unrecognized,  // any other word after the input name
 };
 
 struct CommandLine {

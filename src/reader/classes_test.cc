@@ -161,14 +161,14 @@ TEST(ReadNetClass, DuplicateNamesGiveTwoClasses) {
 
 TEST(ReadNetClass, BrokenItemsFail) {
   const char* cases[] = {
-      "",                          // no name
-      "K",                         // no closing parenthesis
-      "K (netnameref A B))",       // two names in one netnameref
-      "K (netnameref A",           // input ends in netnameref
-      "K (netnameref",             // input ends before the name
-      "K (attr WIDTH 1 x))",       // attr not closed
-      "K (netnameref A) stray)",   // something other than ")" after the items
-      "K (other (x)",              // input ends in a skipped item
+      "",                         // no name
+      "K",                        // no closing parenthesis
+      "K (netnameref A B))",      // two names in one netnameref
+      "K (netnameref A",          // input ends in netnameref
+      "K (netnameref",            // input ends before the name
+      "K (attr WIDTH 1 x))",      // attr not closed
+      "K (netnameref A) stray)",  // something other than ")" after the items
+      "K (other (x)",             // input ends in a skipped item
   };
   for (const char* text : cases) {
     startReading(text);
@@ -216,12 +216,12 @@ TEST(ReadClassRule, TakesOnlyThePairKeys) {
 
 TEST(ReadClassRule, BrokenItemsFail) {
   const char* cases[] = {
-      "",                            // input ends at once
-      "(classnameref A B))",         // two names in one classnameref
-      "(classnameref A",             // input ends in classnameref
-      "(classnameref A) stray)",     // something other than ")" after the items
-      "(attr CLEARANCE)",            // attr not closed
-      "(other (x)",                  // input ends in a skipped item
+      "",                         // input ends at once
+      "(classnameref A B))",      // two names in one classnameref
+      "(classnameref A",          // input ends in classnameref
+      "(classnameref A) stray)",  // something other than ")" after the items
+      "(attr CLEARANCE)",         // attr not closed
+      "(other (x)",               // input ends in a skipped item
   };
   for (const char* text : cases) {
     startReading(text);

@@ -306,26 +306,28 @@ Shape* readLine(int16_t layer) {
   Net* net = nullptr;
 
   int ended = 0;
-  int status = walkItems([&] {
-    if (isPointKeyword(tokenText)) {
-      Point* point = readPoint();
-      if (point == nullptr) return 1;
-      // The first point starts the line; each later one moves its end.
-      if (start == nullptr) {
-        start = point;
-      } else {
-        end = point;
-      }
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "width")) {
-      if (readLength(&width) != 0 || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      if (readNetNameRef(&net) != 0) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
-    }
-    return 0;
-  }, &ended);
+  int status = walkItems(
+      [&] {
+        if (isPointKeyword(tokenText)) {
+          Point* point = readPoint();
+          if (point == nullptr) return 1;
+          // The first point starts the line; each later one moves its end.
+          if (start == nullptr) {
+            start = point;
+          } else {
+            end = point;
+          }
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "width")) {
+          if (readLength(&width) != 0 || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+          if (readNetNameRef(&net) != 0) return 1;
+        } else if (skipGroup() != 0) {
+          return 1;
+        }
+        return 0;
+      },
+      &ended);
   if (status != 0 || closedBy(ended) != 0) return nullptr;
   Shape* line = newRecord<Shape>();
   if (line == nullptr) return nullptr;
@@ -347,25 +349,27 @@ Shape* readArc(int16_t layer, int32_t onBoardLayer) {
   Net* net = nullptr;
 
   int ended = 0;
-  int status = walkItems([&] {
-    if (isPointKeyword(tokenText)) {
-      centre = readPoint();
-      if (centre == nullptr || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "width")) {
-      if (readLength(&width) != 0 || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "radius")) {
-      if (readLength(&radius) != 0 || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "startAngle")) {
-      if (readReal(&startAngle, 0) != 0 || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "sweepAngle")) {
-      if (readReal(&sweepAngle, 0) != 0 || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      if (readNetNameRef(&net) != 0) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
-    }
-    return 0;
-  }, &ended);
+  int status = walkItems(
+      [&] {
+        if (isPointKeyword(tokenText)) {
+          centre = readPoint();
+          if (centre == nullptr || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "width")) {
+          if (readLength(&width) != 0 || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "radius")) {
+          if (readLength(&radius) != 0 || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "startAngle")) {
+          if (readReal(&startAngle, 0) != 0 || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "sweepAngle")) {
+          if (readReal(&sweepAngle, 0) != 0 || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+          if (readNetNameRef(&net) != 0) return 1;
+        } else if (skipGroup() != 0) {
+          return 1;
+        }
+        return 0;
+      },
+      &ended);
   if (status != 0 || closedBy(ended) != 0) return nullptr;
   Shape* arc = newRecord<Shape>();
   if (arc == nullptr) return nullptr;
@@ -522,19 +526,21 @@ Shape* readPlaneObj(int16_t layer) {
   Net* net = nullptr;
 
   int ended = 0;
-  int status = walkItems([&] {
-    if (equalsIgnoreCase(tokenText, "pcbPoly")) {
-      plane = readPolygon(layer);
-      if (plane == nullptr) return 1;
-    } else if (equalsIgnoreCase(tokenText, "width")) {
-      if (readLength(&width) != 0 || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      if (readNetNameRef(&net) != 0) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
-    }
-    return 0;
-  }, &ended);
+  int status = walkItems(
+      [&] {
+        if (equalsIgnoreCase(tokenText, "pcbPoly")) {
+          plane = readPolygon(layer);
+          if (plane == nullptr) return 1;
+        } else if (equalsIgnoreCase(tokenText, "width")) {
+          if (readLength(&width) != 0 || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+          if (readNetNameRef(&net) != 0) return 1;
+        } else if (skipGroup() != 0) {
+          return 1;
+        }
+        return 0;
+      },
+      &ended);
   if (status != 0 || closedBy(ended) != 0) return nullptr;
   plane->type = PlanePolygon;
   plane->layer = layer;
@@ -545,7 +551,6 @@ Shape* readPlaneObj(int16_t layer) {
 }
 
 int readProgramState() {
-  return readItems([&] {
-    return equalsIgnoreCase(tokenText, "layerState") ? readLayerState() : skipGroup();
-  });
+  return readItems(
+      [&] { return equalsIgnoreCase(tokenText, "layerState") ? readLayerState() : skipGroup(); });
 }

@@ -37,7 +37,8 @@ int readSection() {
 int readSections(const char* inputName) {
   logPrintf("#\n# Reading input file %s.\n", inputName);
   if (readToken() != 0) return 1;
-  if (!equalsIgnoreCase(tokenText, "ORVEX_ASCII") && !equalsIgnoreCase(tokenText, "Marlindo_ASCII")) {
+  if (!equalsIgnoreCase(tokenText, "ORVEX_ASCII") &&
+      !equalsIgnoreCase(tokenText, "Marlindo_ASCII")) {
     logWrite("#\n# ERROR: Input file is not ORVEX ASCII format.\n");
     return 1;
   }
@@ -48,12 +49,14 @@ int readSections(const char* inputName) {
   // The input ends the reading, or a top-level token other than "(" does;
   // the rest of the file is not read.
   int ended = 0;
-  int status = walkItems([] {
-    if (readSection() != 0) return 1;
-    // A length that needed the units before any fileUnits fails the reading
-    // even where its reader carried on.
-    return design().unitsUnknown ? 1 : 0;
-  }, &ended);
+  int status = walkItems(
+      [] {
+        if (readSection() != 0) return 1;
+        // A length that needed the units before any fileUnits fails the reading
+        // even where its reader carried on.
+        return design().unitsUnknown ? 1 : 0;
+      },
+      &ended);
   if (status != 0) return 1;
   if (designUnits() == nullptr) {
     reportUnknownUnits();
@@ -83,17 +86,19 @@ int readInput(const char* inputName) {
 
 int readAsciiHeader() {
   int ended = 0;
-  int status = walkItems([] {
-    if (equalsIgnoreCase(tokenText, "fileUnits")) {
-      if (readToken() != 0) return 1;
-      if (!isUnitName(tokenText)) return 1;
-      char* units = copyString(tokenText);
-      if (units == nullptr) return 1;
-      design().designUnits = units;
-      return expectClose();
-    }
-    return skipGroup() == 0 ? 0 : 1;
-  }, &ended);
+  int status = walkItems(
+      [] {
+        if (equalsIgnoreCase(tokenText, "fileUnits")) {
+          if (readToken() != 0) return 1;
+          if (!isUnitName(tokenText)) return 1;
+          char* units = copyString(tokenText);
+          if (units == nullptr) return 1;
+          design().designUnits = units;
+          return expectClose();
+        }
+        return skipGroup() == 0 ? 0 : 1;
+      },
+      &ended);
   if (status != 0) return 1;
   // When the input ended inside the header, tokenText still holds the last
   // token read: a complete item just before the end leaves ")" there.

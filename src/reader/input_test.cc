@@ -52,7 +52,7 @@ class ReadInputTest : public ::testing::Test {
 };
 
 TEST_F(ReadInputTest, AcceptsEitherHeaderKeywordInAnyCase) {
-  const char* const keywords[] = {"ORVEX_ASCII", "orvex_ascii", "Orvex_Ascii",
+  const char* const keywords[] = {"ORVEX_ASCII",    "orvex_ascii",    "Orvex_Ascii",
                                   "Marlindo_ASCII", "MARLINDO_ASCII", "marlindo_ascii"};
   for (const char* keyword : keywords) {
     EXPECT_EQ(read(std::string(keyword) + "\n(asciiHeader (fileUnits mil))\n"), 0) << keyword;

@@ -38,18 +38,18 @@ int readPcbDesignSection() {
   // The design's name is not kept.
   if (readToken() != 0) return 1;
   return readItems([&] {
-      if (equalsIgnoreCase(tokenText, "layerDef")) {
-        return readLayerDef();
-      } else if (equalsIgnoreCase(tokenText, "multiLayer")) {
-        return readMultiLayer();
-      } else if (equalsIgnoreCase(tokenText, "layerContents")) {
-        return readLayerContents(nullptr);
-      } else if (equalsIgnoreCase(tokenText, "programState")) {
-        return readProgramState();
-      } else {
-        return skipGroup();
-      }
-    });
+    if (equalsIgnoreCase(tokenText, "layerDef")) {
+      return readLayerDef();
+    } else if (equalsIgnoreCase(tokenText, "multiLayer")) {
+      return readMultiLayer();
+    } else if (equalsIgnoreCase(tokenText, "layerContents")) {
+      return readLayerContents(nullptr);
+    } else if (equalsIgnoreCase(tokenText, "programState")) {
+      return readProgramState();
+    } else {
+      return skipGroup();
+    }
+  });
 }
 
 int readLayerDef() {
@@ -65,50 +65,52 @@ int readLayerDef() {
 
   std::string word;
   int ended = 0;
-  int status = walkItems([&] {
-    int clearance = clearanceIndex(tokenText);
-    if (equalsIgnoreCase(tokenText, "layerNum")) {
-      if (readShort(&number) != 0) return 1;
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "layerType")) {
-      if (readWordGroup(&word) != 0) return 1;
-      if (equalsIgnoreCase(word, "Signal")) {
-        type = SignalLayerType;
-      } else if (equalsIgnoreCase(word, "Plane")) {
-        type = PlaneLayerType;
-      }
-    } else if (equalsIgnoreCase(tokenText, "layerBias")) {
-      if (readWordGroup(&word) != 0) return 1;
-      if (equalsIgnoreCase(word, "HorizBias")) {
-        direction = 1;
-      } else if (equalsIgnoreCase(word, "VertBias")) {
-        direction = 2;
-      }
-    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      // The plane's net must already have come from the netlist section.
-      if (readNetNameRef(&planeNet) != 0) return 1;
-    } else if (clearance >= 0) {
-      if (readLength(&clearances[clearance]) != 0) return 1;
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "attr")) {
-      if (readToken() != 0) return 1;
-      float* target = nullptr;
-      if (equalsIgnoreCase(tokenText, "Width")) {
-        target = &width;
-      } else if (int index = clearanceIndex(tokenText); index >= 0) {
-        target = &clearances[index];
-      }
-      if (target != nullptr) {
-        // The value is one text such as 10.0mil, its unit inside it.
-        if (readToken() != 0) return 1;
-        if (parseSuffixedLength(tokenText, target) != 0) return 1;
-      }
-      if (skipGroup() != 0) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
-    }
-    return 0;
-  }, &ended);
+  int status = walkItems(
+      [&] {
+        int clearance = clearanceIndex(tokenText);
+        if (equalsIgnoreCase(tokenText, "layerNum")) {
+          if (readShort(&number) != 0) return 1;
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "layerType")) {
+          if (readWordGroup(&word) != 0) return 1;
+          if (equalsIgnoreCase(word, "Signal")) {
+            type = SignalLayerType;
+          } else if (equalsIgnoreCase(word, "Plane")) {
+            type = PlaneLayerType;
+          }
+        } else if (equalsIgnoreCase(tokenText, "layerBias")) {
+          if (readWordGroup(&word) != 0) return 1;
+          if (equalsIgnoreCase(word, "HorizBias")) {
+            direction = 1;
+          } else if (equalsIgnoreCase(word, "VertBias")) {
+            direction = 2;
+          }
+        } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+          // The plane's net must already have come from the netlist section.
+          if (readNetNameRef(&planeNet) != 0) return 1;
+        } else if (clearance >= 0) {
+          if (readLength(&clearances[clearance]) != 0) return 1;
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "attr")) {
+          if (readToken() != 0) return 1;
+          float* target = nullptr;
+          if (equalsIgnoreCase(tokenText, "Width")) {
+            target = &width;
+          } else if (int index = clearanceIndex(tokenText); index >= 0) {
+            target = &clearances[index];
+          }
+          if (target != nullptr) {
+            // The value is one text such as 10.0mil, its unit inside it.
+            if (readToken() != 0) return 1;
+            if (parseSuffixedLength(tokenText, target) != 0) return 1;
+          }
+          if (skipGroup() != 0) return 1;
+        } else if (skipGroup() != 0) {
+          return 1;
+        }
+        return 0;
+      },
+      &ended);
   if (status != 0) return 1;
 
   // Shapes drawn on the board layer's number are written on the layer name

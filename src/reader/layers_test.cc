@@ -142,9 +142,10 @@ TEST(ReadLayerDef, KeywordsAndValueWordsIgnoreCase) {
 }
 
 TEST(ReadLayerDef, UnknownValuesLeaveTheEarlierOnes) {
-  startReading("L (layerType Signal) (layerType NonSignal) (layerBias VertBias) (layerBias Auto)"
-               " (layerNum 4) (layerNum 6))",
-               "mil");
+  startReading(
+      "L (layerType Signal) (layerType NonSignal) (layerBias VertBias) (layerBias Auto)"
+      " (layerNum 4) (layerNum 6))",
+      "mil");
   ASSERT_EQ(readLayerDef(), 0);
   Layer* layer = findLayer("L");
   ASSERT_NE(layer, nullptr);
@@ -217,7 +218,8 @@ TEST(ReadLayerDef, ClearanceInMillimetresIsWrittenAsMils) {
   startReading("Top (padToPadClearance 0.3 mm))", "mil");
   ASSERT_EQ(readLayerDef(), 0);
   char written[32];
-  std::snprintf(written, sizeof written, "%g", static_cast<double>(findLayer("Top")->padToPadClearance));
+  std::snprintf(written, sizeof written, "%g",
+                static_cast<double>(findLayer("Top")->padToPadClearance));
   EXPECT_STREQ(written, "11.811");
 }
 

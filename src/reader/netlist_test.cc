@@ -130,15 +130,15 @@ TEST(ReadCompInst, DuplicateNamesGiveTwoRecords) {
 
 TEST(ReadCompInst, BrokenItemsFail) {
   const char* cases[] = {
-      "",                          // no name
-      "U1",                        // no closing parenthesis
-      "U1 (compRef NOSUCH))",      // compRef naming no CompDef
-      "U1 (compRef A B))",         // two tokens in compRef
-      "U1 (compRef)",              // compRef with its ")" as the name
-      "U1 (originalName X Y))",    // two tokens in originalName
-      "U1 (originalName",          // input ends in originalName
-      "U1 (compRef A) stray)",     // something other than ")" after the items
-      "U1 (other (x)",             // input ends in a skipped item
+      "",                        // no name
+      "U1",                      // no closing parenthesis
+      "U1 (compRef NOSUCH))",    // compRef naming no CompDef
+      "U1 (compRef A B))",       // two tokens in compRef
+      "U1 (compRef)",            // compRef with its ")" as the name
+      "U1 (originalName X Y))",  // two tokens in originalName
+      "U1 (originalName",        // input ends in originalName
+      "U1 (compRef A) stray)",   // something other than ")" after the items
+      "U1 (other (x)",           // input ends in a skipped item
   };
   for (const char* text : cases) {
     startReading(text);
@@ -203,14 +203,14 @@ TEST(ReadNet, DuplicateNamesGiveTwoNets) {
 
 TEST(ReadNet, BrokenItemsFail) {
   const char* cases[] = {
-      "",                        // no name
-      "N1",                      // no closing parenthesis
+      "",                           // no name
+      "N1",                         // no closing parenthesis
       "N1 (node U1) (node U2 2))",  // node with one token
-      "N1 (node U1 1 2))",       // node with three tokens
-      "N1 (node U1 1",           // input ends in a node
-      "N1 (attr WIDTH)",         // attr without its ")"
-      "N1 (node U1 1) x)",       // something other than ")" after the items
-      "N1 (other (x)",           // input ends in a skipped item
+      "N1 (node U1 1 2))",          // node with three tokens
+      "N1 (node U1 1",              // input ends in a node
+      "N1 (attr WIDTH)",            // attr without its ")"
+      "N1 (node U1 1) x)",          // something other than ")" after the items
+      "N1 (other (x)",              // input ends in a skipped item
   };
   for (const char* text : cases) {
     startReading(text);
@@ -265,17 +265,17 @@ TEST(ReadNetlistSection, EmptySection) {
 
 TEST(ReadNetlistSection, BrokenSectionsFail) {
   const char* cases[] = {
-      "",                                   // no name
-      "nl",                                 // input ends after the name
-      "nl (net N1)",                        // no closing parenthesis
-      "nl (net N1) stray)",                 // a top-level word inside the section
-      "nl (compInst U1 (compRef NONE)))",   // an item reader fails
+      "",                                  // no name
+      "nl",                                // input ends after the name
+      "nl (net N1)",                       // no closing parenthesis
+      "nl (net N1) stray)",                // a top-level word inside the section
+      "nl (compInst U1 (compRef NONE)))",  // an item reader fails
       "nl (net N1 (node U1 1 2)))",
       "nl (netclass K (netnameref A B)))",
       "nl (classToClassRules (classnameref A B)))",
       "nl (globalAttrs (attr WIDTH 1) x))",
-      "nl (",                               // input ends at an item keyword
-      "nl (other (x)",                      // input ends in a skipped item
+      "nl (",           // input ends at an item keyword
+      "nl (other (x)",  // input ends in a skipped item
   };
   for (const char* text : cases) {
     startReading(text);

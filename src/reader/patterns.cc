@@ -19,45 +19,47 @@ namespace {
 // and vias.
 int readPatternMultiLayer(PatternDef* pattern) {
   return readItems([&] {
-      if (equalsIgnoreCase(tokenText, "pad")) {
-        if (readPatternPad(pattern) != 0) return 1;
-      } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
-        if (matchNext("(", tokenText) != 0) return 1;
-        if (readToken() != 0) return 1;
-        if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) return 1;
-        Shape* keepout = readPolygon(SignalLayerRef);
-        if (keepout == nullptr) return 1;
-        pushShape(&pattern->keepouts, keepout);
-        if (expectClose() != 0) return 1;
-      } else if (equalsIgnoreCase(tokenText, "via")) {
-        // Only the check of the via's references and the marking of its style
-        // matter; the via itself is not part of the footprint.
-        if (readFreePad(1, nullptr) != 0) return 1;
-      } else if (skipGroup() != 0) {
-        return 1;
-      }
-      return 0;
-    });
+    if (equalsIgnoreCase(tokenText, "pad")) {
+      if (readPatternPad(pattern) != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
+      if (matchNext("(", tokenText) != 0) return 1;
+      if (readToken() != 0) return 1;
+      if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) return 1;
+      Shape* keepout = readPolygon(SignalLayerRef);
+      if (keepout == nullptr) return 1;
+      pushShape(&pattern->keepouts, keepout);
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "via")) {
+      // Only the check of the via's references and the marking of its style
+      // matter; the via itself is not part of the footprint.
+      if (readFreePad(1, nullptr) != 0) return 1;
+    } else if (skipGroup() != 0) {
+      return 1;
+    }
+    return 0;
+  });
 }
 
 int readRefPoint(PatternDef* pattern) {
   return readItems([&] {
-      if (isPointKeyword(tokenText)) {
-        pattern->refPoint = readPoint();
-        if (pattern->refPoint == nullptr) return 1;
-        if (expectClose() != 0) return 1;
-      } else if (skipGroup() != 0) {
-        return 1;
-      }
-      return 0;
-    });
+    if (isPointKeyword(tokenText)) {
+      pattern->refPoint = readPoint();
+      if (pattern->refPoint == nullptr) return 1;
+      if (expectClose() != 0) return 1;
+    } else if (skipGroup() != 0) {
+      return 1;
+    }
+    return 0;
+  });
 }
 
 // The attachedPattern group of a component definition; only its pin map is kept.
 int readAttachedPattern(CompDef* compDef) {
   return readItems([&] {
-      return (equalsIgnoreCase(tokenText, "padPinMap") ? readPadPinMap(compDef) : skipGroup()) == 0 ? 0 : 1;
-    });
+    return (equalsIgnoreCase(tokenText, "padPinMap") ? readPadPinMap(compDef) : skipGroup()) == 0
+               ? 0
+               : 1;
+  });
 }
 
 }  // namespace
@@ -67,17 +69,19 @@ int readPatternDef() {
   PatternDef* pattern = newPatternDef(tokenText);
   if (pattern == nullptr) return 1;
   int ended = 0;
-  int status = walkItems([&] {
-      if (equalsIgnoreCase(tokenText, "multiLayer")) {
-        return readPatternMultiLayer(pattern);
-      } else if (equalsIgnoreCase(tokenText, "layerContents")) {
-        return readLayerContents(pattern);
-      } else if (equalsIgnoreCase(tokenText, "refPoint")) {
-        return readRefPoint(pattern);
-      } else {
-        return skipGroup();
-      }
-    }, &ended);
+  int status = walkItems(
+      [&] {
+        if (equalsIgnoreCase(tokenText, "multiLayer")) {
+          return readPatternMultiLayer(pattern);
+        } else if (equalsIgnoreCase(tokenText, "layerContents")) {
+          return readLayerContents(pattern);
+        } else if (equalsIgnoreCase(tokenText, "refPoint")) {
+          return readRefPoint(pattern);
+        } else {
+          return skipGroup();
+        }
+      },
+      &ended);
   if (status != 0) return 1;
   if (pattern->refPoint == nullptr) {
     pattern->refPoint = newRecord<Point>();
@@ -90,34 +94,36 @@ int readPatternPad(PatternDef* pattern) {
   PatternPad* pad = newPatternPad(pattern);
   if (pad == nullptr) return 1;
   int ended = 0;
-  int status = walkItems([&] {
-    if (equalsIgnoreCase(tokenText, "padNum")) {
-      int16_t padNum = 0;
-      if (readShort(&padNum) != 0) return 1;
-      setPatternPadNumber(pattern, pad, padNum);
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "padStyleRef")) {
-      if (readToken() != 0) return 1;
-      pad->style = findPadStyle(tokenText, padDef);
-      if (pad->style == nullptr) return 1;
-      addPadStyleFlags(pad->style, used);
-      if (expectClose() != 0) return 1;
-    } else if (isPointKeyword(tokenText)) {
-      pad->location = readPoint();
-      if (pad->location == nullptr) return 1;
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "rotation")) {
-      if (readReal(&pad->rotation, 0) != 0) return 1;
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
-      if (readToken() != 0) return 1;
-      if (equalsIgnoreCase(tokenText, "True")) pad->flipped = 1;
-      if (expectClose() != 0) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
-    }
-    return 0;
-  }, &ended);
+  int status = walkItems(
+      [&] {
+        if (equalsIgnoreCase(tokenText, "padNum")) {
+          int16_t padNum = 0;
+          if (readShort(&padNum) != 0) return 1;
+          setPatternPadNumber(pattern, pad, padNum);
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "padStyleRef")) {
+          if (readToken() != 0) return 1;
+          pad->style = findPadStyle(tokenText, padDef);
+          if (pad->style == nullptr) return 1;
+          addPadStyleFlags(pad->style, used);
+          if (expectClose() != 0) return 1;
+        } else if (isPointKeyword(tokenText)) {
+          pad->location = readPoint();
+          if (pad->location == nullptr) return 1;
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "rotation")) {
+          if (readReal(&pad->rotation, 0) != 0) return 1;
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
+          if (readToken() != 0) return 1;
+          if (equalsIgnoreCase(tokenText, "True")) pad->flipped = 1;
+          if (expectClose() != 0) return 1;
+        } else if (skipGroup() != 0) {
+          return 1;
+        }
+        return 0;
+      },
+      &ended);
   if (status != 0) return 1;
   // A flipped pad needs the mirrored padstack of its style.
   if (pad->flipped == 1 && pad->style != nullptr) addPadStyleFlags(pad->style, usedFlipped);
@@ -139,28 +145,31 @@ int readCompDef() {
   CompDef* compDef = newCompDef(tokenText);
   if (compDef == nullptr) return 1;
   return readItems([&] {
-      return (equalsIgnoreCase(tokenText, "attachedPattern") ? readAttachedPattern(compDef) : skipGroup()) == 0 ? 0 : 1;
-    });
+    return (equalsIgnoreCase(tokenText, "attachedPattern") ? readAttachedPattern(compDef)
+                                                           : skipGroup()) == 0
+               ? 0
+               : 1;
+  });
 }
 
 int readPadPinMap(CompDef* compDef) {
   PadPin* current = nullptr;
   return readItems([&] {
-      if (equalsIgnoreCase(tokenText, "padNum")) {
-        current = newPadPin(compDef);
-        if (current == nullptr) return 1;
-        int16_t padNum = 0;
-        if (readShort(&padNum) != 0) return 1;
-        setPadPinNumber(compDef, current, padNum);
-        if (expectClose() != 0) return 1;
-      } else if (equalsIgnoreCase(tokenText, "compPinRef") && current != nullptr) {
-        if (readToken() != 0) return 1;
-        if (setPadPinName(compDef, current, tokenText) != 0) return 1;
-        if (expectClose() != 0) return 1;
-      } else if (skipGroup() != 0) {
-        // also a compPinRef that comes before any padNum: it names no pin
-        return 1;
-      }
-      return 0;
-    });
+    if (equalsIgnoreCase(tokenText, "padNum")) {
+      current = newPadPin(compDef);
+      if (current == nullptr) return 1;
+      int16_t padNum = 0;
+      if (readShort(&padNum) != 0) return 1;
+      setPadPinNumber(compDef, current, padNum);
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "compPinRef") && current != nullptr) {
+      if (readToken() != 0) return 1;
+      if (setPadPinName(compDef, current, tokenText) != 0) return 1;
+      if (expectClose() != 0) return 1;
+    } else if (skipGroup() != 0) {
+      // also a compPinRef that comes before any padNum: it names no pin
+      return 1;
+    }
+    return 0;
+  });
 }

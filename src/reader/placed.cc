@@ -79,47 +79,49 @@ int readPatternInstance() {
   AttrEntry* attrs = nullptr;
 
   int ended = 0;
-  int status = walkItems([&] {
-    if (equalsIgnoreCase(tokenText, "refDesRef")) {
-      if (readToken() != 0) return 1;
-      refDes = tokenText;
-      haveRefDes = true;
-      if (expectClose() != 0) return 1;
-    } else if (isPointKeyword(tokenText)) {
-      location = readPoint();
-      if (location == nullptr || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "patternRef")) {
-      if (readToken() != 0) return 1;
-      pattern = findPatternDef(tokenText);
-      if (pattern == nullptr || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "rotation")) {
-      if (readReal(&rotation, 0) != 0 || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
-      if (readToken() != 0) return 1;
-      if (isTrue(tokenText)) flipped = 1;
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "isFixed")) {
-      if (readToken() != 0) return 1;
-      if (isTrue(tokenText)) fixed = 1;
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "attr")) {
-      AttrEntry* entry = newRecord<AttrEntry>();
-      if (entry == nullptr) return 1;
-      entry->next = attrs;
-      attrs = entry;
-      if (readAttrEntry(entry) != 0) return 1;
-      // A placement may name the outline layer of a pattern whose own
-      // drawing did not; only a pattern named earlier in this item counts.
-      if (pattern != nullptr && entry->value != nullptr && pattern->outlineLayer == nullptr &&
-          equalsIgnoreCase(entry->name, "PackageOutlineLayer")) {
-        pattern->outlineLayer = copyString(entry->value);
-        if (pattern->outlineLayer == nullptr) return 1;
-      }
-    } else if (skipGroup() != 0) {
-      return 1;
-    }
-    return 0;
-  }, &ended);
+  int status = walkItems(
+      [&] {
+        if (equalsIgnoreCase(tokenText, "refDesRef")) {
+          if (readToken() != 0) return 1;
+          refDes = tokenText;
+          haveRefDes = true;
+          if (expectClose() != 0) return 1;
+        } else if (isPointKeyword(tokenText)) {
+          location = readPoint();
+          if (location == nullptr || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "patternRef")) {
+          if (readToken() != 0) return 1;
+          pattern = findPatternDef(tokenText);
+          if (pattern == nullptr || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "rotation")) {
+          if (readReal(&rotation, 0) != 0 || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
+          if (readToken() != 0) return 1;
+          if (isTrue(tokenText)) flipped = 1;
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "isFixed")) {
+          if (readToken() != 0) return 1;
+          if (isTrue(tokenText)) fixed = 1;
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "attr")) {
+          AttrEntry* entry = newRecord<AttrEntry>();
+          if (entry == nullptr) return 1;
+          entry->next = attrs;
+          attrs = entry;
+          if (readAttrEntry(entry) != 0) return 1;
+          // A placement may name the outline layer of a pattern whose own
+          // drawing did not; only a pattern named earlier in this item counts.
+          if (pattern != nullptr && entry->value != nullptr && pattern->outlineLayer == nullptr &&
+              equalsIgnoreCase(entry->name, "PackageOutlineLayer")) {
+            pattern->outlineLayer = copyString(entry->value);
+            if (pattern->outlineLayer == nullptr) return 1;
+          }
+        } else if (skipGroup() != 0) {
+          return 1;
+        }
+        return 0;
+      },
+      &ended);
   if (status != 0) return 1;
   if (closedBy(ended) != 0) return 1;
 
@@ -158,26 +160,28 @@ int readFreePad(int16_t kind, FreePad** list) {
   PadStyle* style = nullptr;
 
   int ended = 0;
-  int status = walkItems([&] {
-    bool viaStyle = equalsIgnoreCase(tokenText, "viaStyleRef");
-    if (viaStyle || equalsIgnoreCase(tokenText, "padStyleRef")) {
-      if (readToken() != 0) return 1;
-      style = findPadStyle(tokenText, viaStyle ? viaDef : padDef);
-      if (style == nullptr) return 1;
-      uint16_t flags = used;
-      if ((style->flags & viaListed) == 0) flags |= spare;
-      addPadStyleFlags(style, flags);
-      if (expectClose() != 0) return 1;
-    } else if (isPointKeyword(tokenText)) {
-      location = readPoint();
-      if (location == nullptr || expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      if (readNetNameRef(&net) != 0) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
-    }
-    return 0;
-  }, &ended);
+  int status = walkItems(
+      [&] {
+        bool viaStyle = equalsIgnoreCase(tokenText, "viaStyleRef");
+        if (viaStyle || equalsIgnoreCase(tokenText, "padStyleRef")) {
+          if (readToken() != 0) return 1;
+          style = findPadStyle(tokenText, viaStyle ? viaDef : padDef);
+          if (style == nullptr) return 1;
+          uint16_t flags = used;
+          if ((style->flags & viaListed) == 0) flags |= spare;
+          addPadStyleFlags(style, flags);
+          if (expectClose() != 0) return 1;
+        } else if (isPointKeyword(tokenText)) {
+          location = readPoint();
+          if (location == nullptr || expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+          if (readNetNameRef(&net) != 0) return 1;
+        } else if (skipGroup() != 0) {
+          return 1;
+        }
+        return 0;
+      },
+      &ended);
   if (status != 0) return 1;
   if (closedBy(ended) != 0) return 1;
 

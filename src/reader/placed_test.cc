@@ -170,7 +170,8 @@ TEST(ReadPatternInstance, OutlineLayerAttributeOnlyFillsAnUnsetOutlineLayer) {
       "(pattern (refDesRef U2) (patternRef P1) (pt 0 0) (attr \"PackageOutlineLayer\" (x))\n"
       "  (attr \"PackageOutlineLayer\" \"Silk\"))\n"
       "(pattern (refDesRef U3) (patternRef P1) (pt 0 0) (attr \"PackageOutlineLayer\" \"Other\"))\n"
-      "(pattern (refDesRef U4) (patternRef P2) (pt 0 0) (attr \"PackageOutlineLayer\" \"Later\")))");
+      "(pattern (refDesRef U4) (patternRef P2) (pt 0 0) (attr \"PackageOutlineLayer\" "
+      "\"Later\")))");
   instance("U1", "SO8", lib.c1);
   instance("U2", "SO8", lib.c1);
   CompInst* u3 = instance("U3", "SO8", lib.c1);

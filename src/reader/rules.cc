@@ -20,13 +20,13 @@ namespace {
 
 // How the value text of a pair is turned into the field's value.
 enum class ValueReader : uint8_t {
-  Unit,       // number with an optional unit suffix, into design units
-  Integer,    // leading decimal digits, 0 without
-  Text,       // owned copy, replacing the old one
-  YesFlag,    // "yes", "1", "true" set the flag; anything else leaves it
-  NoFlag,     // "no", "0", "false" give the field its "no" state
-  Presence,   // the key alone sets the flag
-  ViaStyle,   // the via style of exactly that name
+  Unit,      // number with an optional unit suffix, into design units
+  Integer,   // leading decimal digits, 0 without
+  Text,      // owned copy, replacing the old one
+  YesFlag,   // "yes", "1", "true" set the flag; anything else leaves it
+  NoFlag,    // "no", "0", "false" give the field its "no" state
+  Presence,  // the key alone sets the flag
+  ViaStyle,  // the via style of exactly that name
 };
 
 // The contexts a key takes effect in, as bits.
@@ -54,10 +54,10 @@ uint8_t contextBit(RuleContext context) {
 // reader are used; the others stay null.
 struct AttrRow {
   const char* key;
-  bool exactCase;   // matched only in exactly this letter case
+  bool exactCase;  // matched only in exactly this letter case
   ValueReader reader;
   uint8_t contexts;
-  bool fillOnly;    // stores only into fields still holding exactly -1.0
+  bool fillOnly;  // stores only into fields still holding exactly -1.0
   float RuleSet::*reals[3];
   int32_t RuleSet::*integer;
   int32_t flagValue;  // what a flag reader stores
@@ -66,32 +66,34 @@ struct AttrRow {
 };
 
 constexpr AttrRow unitRow(const char* key, uint8_t contexts, float RuleSet::*field) {
-  return {key, false, ValueReader::Unit, contexts, false, {field, nullptr, nullptr},
-          nullptr, 0, nullptr, nullptr};
+  return {key,     false, ValueReader::Unit, contexts, false, {field, nullptr, nullptr},
+          nullptr, 0,     nullptr,           nullptr};
 }
 // A length that only fills what no other key has set yet.
 constexpr AttrRow fillRow(const char* key, bool exactCase, uint8_t contexts, float RuleSet::*a,
                           float RuleSet::*b = nullptr, float RuleSet::*c = nullptr) {
-  return {key, exactCase, ValueReader::Unit, contexts, true, {a, b, c}, nullptr, 0, nullptr,
-          nullptr};
+  return {key,     exactCase, ValueReader::Unit, contexts, true, {a, b, c},
+          nullptr, 0,         nullptr,           nullptr};
 }
 constexpr AttrRow integerRow(const char* key, uint8_t contexts, int32_t RuleSet::*field) {
-  return {key, false, ValueReader::Integer, contexts, false, {nullptr, nullptr, nullptr},
-          field, 0, nullptr, nullptr};
+  return {
+      key,     false,  ValueReader::Integer, contexts, false, {nullptr, nullptr, nullptr}, field, 0,
+      nullptr, nullptr};
 }
 constexpr AttrRow flagRow(const char* key, ValueReader reader, uint8_t contexts,
                           int32_t RuleSet::*field, int32_t flagValue) {
-  return {key, false, reader, contexts, false, {nullptr, nullptr, nullptr}, field, flagValue,
-          nullptr, nullptr};
+  return {key,   false,     reader,  contexts, false, {nullptr, nullptr, nullptr},
+          field, flagValue, nullptr, nullptr};
 }
 constexpr AttrRow textRow(const char* key, char* RuleSet::*field) {
-  return {key, false, ValueReader::Text, NetRules, false, {nullptr, nullptr, nullptr}, nullptr,
-          0, field, nullptr};
+  return {
+      key,   false,  ValueReader::Text, NetRules, false, {nullptr, nullptr, nullptr}, nullptr, 0,
+      field, nullptr};
 }
 constexpr AttrRow globalRow(const char* key, uint8_t contexts, float RuleSet::*field,
                             float Design::*designValue) {
-  return {key, false, ValueReader::Unit, contexts, false, {field, nullptr, nullptr}, nullptr, 0,
-          nullptr, designValue};
+  return {key,     false, ValueReader::Unit, contexts,   false, {field, nullptr, nullptr},
+          nullptr, 0,     nullptr,           designValue};
 }
 
 using RS = RuleSet;
@@ -99,8 +101,16 @@ using RS = RuleSet;
 const AttrRow attrTable[] = {
     globalRow("WIDTH", NetRules | InGlobal, &RS::width, &Design::designWidth),
     globalRow("BOARDEDGECLEARANCE", InGlobal, nullptr, &Design::boardEdgeClearance),
-    {"VIASTYLE", false, ValueReader::ViaStyle, NetRules, false, {nullptr, nullptr, nullptr},
-     nullptr, 0, nullptr, nullptr},
+    {"VIASTYLE",
+     false,
+     ValueReader::ViaStyle,
+     NetRules,
+     false,
+     {nullptr, nullptr, nullptr},
+     nullptr,
+     0,
+     nullptr,
+     nullptr},
     integerRow("MAXVIAS", NetRules, &RS::maxVias),
     flagRow("RIPUP", ValueReader::NoFlag, NetRules, &RS::noRipup, 1),
     flagRow("NOAUTOROUTE", ValueReader::Presence, NetRules, &RS::noAutoroute, 1),
@@ -200,10 +210,10 @@ int32_t parseRuleInteger(const char* text) {
     if (magnitude < limit) magnitude = magnitude * 10 + (*p - '0');
     ++p;
   }
-  if (negative) return magnitude >= limit ? std::numeric_limits<int32_t>::min()
-                                          : static_cast<int32_t>(-magnitude);
-  return magnitude >= limit ? std::numeric_limits<int32_t>::max()
-                            : static_cast<int32_t>(magnitude);
+  if (negative)
+    return magnitude >= limit ? std::numeric_limits<int32_t>::min()
+                              : static_cast<int32_t>(-magnitude);
+  return magnitude >= limit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(magnitude);
 }
 
 bool isOneOf(const char* value, const char* a, const char* b, const char* c) {
@@ -261,8 +271,7 @@ int applyToRuleSet(const AttrRow& row, RuleTarget target, const char* value) {
 
 }  // namespace
 
-int applyRuleAttribute(RuleContext context, RuleTarget target, const char* key,
-                       const char* value) {
+int applyRuleAttribute(RuleContext context, RuleTarget target, const char* key, const char* value) {
   if (key == nullptr) return 0;
   if (value == nullptr) value = "";
   const AttrRow* row = findAttrRow(key);

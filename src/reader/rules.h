@@ -19,8 +19,7 @@ struct RuleTarget {
 int readAttrItem(RuleContext context, RuleTarget target);
 // Applies one key/value pair. Non-zero only for a VIASTYLE naming no via
 // style (message 17), a text that cannot be copied, or unknown units.
-int applyRuleAttribute(RuleContext context, RuleTarget target, const char* key,
-                       const char* value);
+int applyRuleAttribute(RuleContext context, RuleTarget target, const char* key, const char* value);
 // Called right after the keyword globalAttrs.
 int readGlobalAttrs();
 

@@ -95,9 +95,9 @@ const IntField intFields[] = {
 };
 
 const TextField textFields[] = {
-    {"useLayers", &RuleSet::useLayers},   {"junctionType", &RuleSet::junctionType},
-    {"exposePins", &RuleSet::exposePins}, {"loadPins", &RuleSet::loadPins},
-    {"sourcePins", &RuleSet::sourcePins}, {"reorder", &RuleSet::reorder},
+    {"useLayers", &RuleSet::useLayers},           {"junctionType", &RuleSet::junctionType},
+    {"exposePins", &RuleSet::exposePins},         {"loadPins", &RuleSet::loadPins},
+    {"sourcePins", &RuleSet::sourcePins},         {"reorder", &RuleSet::reorder},
     {"terminatorPins", &RuleSet::terminatorPins}, {"viaAtSmd", &RuleSet::viaAtSmd},
 };
 
@@ -266,8 +266,7 @@ TEST_F(RuleAttributeTest, EveryKeyInTheClassPairContext) {
 TEST_F(RuleAttributeTest, GlobalContextTakesOnlyWidthAndBoardEdgeClearance) {
   for (const KeyCase& c : keyCases) {
     SetUp();
-    EXPECT_EQ(applyRuleAttribute(RuleContext::Global, RuleTarget{nullptr, nullptr}, c.key,
-                                 c.value),
+    EXPECT_EQ(applyRuleAttribute(RuleContext::Global, RuleTarget{nullptr, nullptr}, c.key, c.value),
               0)
         << c.key;
     bool isWidth = std::strcmp(c.key, "WIDTH") == 0;
@@ -583,13 +582,13 @@ TEST_F(AttrItemTest, ClassPairIgnoresNetOnlyKeysWithoutFailing) {
 
 TEST_F(AttrItemTest, BrokenItemsFail) {
   const char* cases[] = {
-      "",                       // no key
-      "WIDTH",                  // no value
-      "WIDTH 10",               // no closing parenthesis
-      "WIDTH 10 mil)",          // a unit token is not part of the value
-      "WIDTH 10 (x) y)",        // something other than ")" after the nested items
-      "WIDTH 10 (x (y)",        // input ends inside a nested item
-      "WIDTH (x",               // input ends inside the value's group
+      "",                 // no key
+      "WIDTH",            // no value
+      "WIDTH 10",         // no closing parenthesis
+      "WIDTH 10 mil)",    // a unit token is not part of the value
+      "WIDTH 10 (x) y)",  // something other than ")" after the nested items
+      "WIDTH 10 (x (y)",  // input ends inside a nested item
+      "WIDTH (x",         // input ends inside the value's group
   };
   for (const char* text : cases) {
     read(text);
@@ -633,12 +632,7 @@ TEST(GlobalAttrs, NothingSetLeavesBothUnset) {
 
 TEST(GlobalAttrs, BrokenItemsFail) {
   const char* cases[] = {
-      "",
-      "(attr WIDTH 12) stray",
-      "(attr WIDTH 12)",
-      "(attr WIDTH)",
-      "(",
-      "(other (x)",
+      "", "(attr WIDTH 12) stray", "(attr WIDTH 12)", "(attr WIDTH)", "(", "(other (x)",
   };
   for (const char* text : cases) {
     startReading(text);

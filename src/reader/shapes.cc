@@ -15,20 +15,22 @@ Shape* readPolygon(int16_t layer) {
   if (shape == nullptr) return nullptr;
   Net* net = nullptr;
   int ended = 0;
-  int status = walkItems([&] {
-    if (isPointKeyword(tokenText)) {
-      Point* point = readPoint();
-      if (point == nullptr) return 1;
-      appendPoint(shape, point);
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-      // The polygon belongs to the net named last.
-      if (readNetNameRef(&net) != 0) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
-    }
-    return 0;
-  }, &ended);
+  int status = walkItems(
+      [&] {
+        if (isPointKeyword(tokenText)) {
+          Point* point = readPoint();
+          if (point == nullptr) return 1;
+          appendPoint(shape, point);
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+          // The polygon belongs to the net named last.
+          if (readNetNameRef(&net) != 0) return 1;
+        } else if (skipGroup() != 0) {
+          return 1;
+        }
+        return 0;
+      },
+      &ended);
   if (status != 0 || closedBy(ended) != 0) return nullptr;
   shape->type = Polygon;
   shape->layer = layer;

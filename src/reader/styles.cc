@@ -21,19 +21,19 @@ int readLibrarySection() {
   // The library's own name is not used.
   if (readToken() != 0) return 1;
   return readItems([&] {
-      if (equalsIgnoreCase(tokenText, "padStyleDef")) {
-        return readPadStyleDef(2);
-      } else if (equalsIgnoreCase(tokenText, "viaStyleDef")) {
-        return readPadStyleDef(1);
-      } else if (equalsIgnoreCase(tokenText, "patternDef")) {
-        return readPatternDef();
-      } else if (equalsIgnoreCase(tokenText, "compDef")) {
-        return readCompDef();
-      } else {
-        // textStyleDef and everything else the library may hold
-        return skipGroup();
-      }
-    });
+    if (equalsIgnoreCase(tokenText, "padStyleDef")) {
+      return readPadStyleDef(2);
+    } else if (equalsIgnoreCase(tokenText, "viaStyleDef")) {
+      return readPadStyleDef(1);
+    } else if (equalsIgnoreCase(tokenText, "patternDef")) {
+      return readPatternDef();
+    } else if (equalsIgnoreCase(tokenText, "compDef")) {
+      return readCompDef();
+    } else {
+      // textStyleDef and everything else the library may hold
+      return skipGroup();
+    }
+  });
 }
 
 int readPadStyleDef(int kind) {
@@ -47,18 +47,20 @@ int readPadStyleDef(int kind) {
     addPadStyleFlags(style, padDef);
   }
   int ended = 0;
-  int status = walkItems([&] {
-      if (equalsIgnoreCase(tokenText, "padShape") || equalsIgnoreCase(tokenText, "viaShape")) {
-        if (readPadShape(style) != 0) return 1;
-      } else if (equalsIgnoreCase(tokenText, "holeOffset")) {
-        style->holeOffset = readPoint();
-        if (style->holeOffset == nullptr) return 1;
-        if (expectClose() != 0) return 1;
-      } else if (skipGroup() != 0) {
-        return 1;
-      }
-      return 0;
-    }, &ended);
+  int status = walkItems(
+      [&] {
+        if (equalsIgnoreCase(tokenText, "padShape") || equalsIgnoreCase(tokenText, "viaShape")) {
+          if (readPadShape(style) != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "holeOffset")) {
+          style->holeOffset = readPoint();
+          if (style->holeOffset == nullptr) return 1;
+          if (expectClose() != 0) return 1;
+        } else if (skipGroup() != 0) {
+          return 1;
+        }
+        return 0;
+      },
+      &ended);
   if (status != 0) return 1;
   if (style->holeOffset == nullptr) {
     style->holeOffset = newRecord<Point>();
@@ -75,48 +77,54 @@ int readPadShape(PadStyle* style) {
   float height = 0.0f;
   Shape* outline = nullptr;
   int ended = 0;
-  int status = walkItems([&] {
-    if (equalsIgnoreCase(tokenText, "layerNumRef")) {
-      if (readShort(&layerNumber) != 0) return 1;
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "layerType")) {
-      if (readToken() != 0) return 1;
-      if (equalsIgnoreCase(tokenText, "Signal")) {
-        layerRef = SignalLayerRef;
-      } else if (equalsIgnoreCase(tokenText, "Plane")) {
-        layerRef = PowerLayerRef;
-      }
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "padShapeType") || equalsIgnoreCase(tokenText, "viaShapeType")) {
-      if (readToken() != 0) return 1;
-      if (equalsIgnoreCase(tokenText, "Ellipse") || equalsIgnoreCase(tokenText, "Oval")) {
-        shapeType = Oval;
-      } else if (equalsIgnoreCase(tokenText, "Rect") || equalsIgnoreCase(tokenText, "RndRect")) {
-        shapeType = Rect;
-      } else if (equalsIgnoreCase(tokenText, "Polygon")) {
-        shapeType = Polygon;
-      } else {
-        shapeType = Circle;
-      }
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "shapeWidth") || equalsIgnoreCase(tokenText, "outsideDiam")) {
-      float value = 0.0f;
-      if (readLength(&value) != 0) return 1;
-      // A polygon takes its size from its outline.
-      if (shapeType != Polygon) width = value;
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "shapeHeight") || equalsIgnoreCase(tokenText, "insideDiam")) {
-      if (readLength(&height) != 0) return 1;
-      if (expectClose() != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "shapeOutline")) {
-      outline = readPolygon(SignalLayerRef);
-      if (outline == nullptr) return 1;
-    } else if (skipGroup() != 0) {
-      // sides, rotation and anything else are not kept
-      return 1;
-    }
-    return 0;
-  }, &ended);
+  int status = walkItems(
+      [&] {
+        if (equalsIgnoreCase(tokenText, "layerNumRef")) {
+          if (readShort(&layerNumber) != 0) return 1;
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "layerType")) {
+          if (readToken() != 0) return 1;
+          if (equalsIgnoreCase(tokenText, "Signal")) {
+            layerRef = SignalLayerRef;
+          } else if (equalsIgnoreCase(tokenText, "Plane")) {
+            layerRef = PowerLayerRef;
+          }
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "padShapeType") ||
+                   equalsIgnoreCase(tokenText, "viaShapeType")) {
+          if (readToken() != 0) return 1;
+          if (equalsIgnoreCase(tokenText, "Ellipse") || equalsIgnoreCase(tokenText, "Oval")) {
+            shapeType = Oval;
+          } else if (equalsIgnoreCase(tokenText, "Rect") ||
+                     equalsIgnoreCase(tokenText, "RndRect")) {
+            shapeType = Rect;
+          } else if (equalsIgnoreCase(tokenText, "Polygon")) {
+            shapeType = Polygon;
+          } else {
+            shapeType = Circle;
+          }
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "shapeWidth") ||
+                   equalsIgnoreCase(tokenText, "outsideDiam")) {
+          float value = 0.0f;
+          if (readLength(&value) != 0) return 1;
+          // A polygon takes its size from its outline.
+          if (shapeType != Polygon) width = value;
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "shapeHeight") ||
+                   equalsIgnoreCase(tokenText, "insideDiam")) {
+          if (readLength(&height) != 0) return 1;
+          if (expectClose() != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "shapeOutline")) {
+          outline = readPolygon(SignalLayerRef);
+          if (outline == nullptr) return 1;
+        } else if (skipGroup() != 0) {
+          // sides, rotation and anything else are not kept
+          return 1;
+        }
+        return 0;
+      },
+      &ended);
   if (status != 0) return 1;
   if (closedBy(ended) != 0) return 1;
   // A shape on no layer at all is never drawn.

@@ -7,7 +7,6 @@
 
 #include "tokens/settings.h"
 
-
 // Gives the next token's code and text (cut to 1023 characters), reading
 // further lines unless `stayOnLine` or the statement mode is set. Non-zero
 // when no token can be given; `text` then keeps what it held, and `code` is

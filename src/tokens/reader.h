@@ -44,7 +44,7 @@ struct TokenReader {
   bool hasLine = false;      // a line has been read or restored since the last reset
   bool outOfMemory = false;  // a line or its token table could not be held
 
-  TokenTable table;  // the tokens of the current line
+  TokenTable table;    // the tokens of the current line
   int32_t cursor = 0;  // number of the token last handed out, 0 before the first
 
   ReaderSettings settings{};

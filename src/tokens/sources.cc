@@ -220,7 +220,8 @@ int pushSource(const char* name, FILE* file, const char* text, const char* separ
       frame->hasRest = r.hasLine;
       frame->rest.clear();
       if (r.hasLine && r.cursor < r.table.count) {
-        frame->rest.assign(r.line, static_cast<size_t>(r.table.resumeAt[static_cast<size_t>(r.cursor + 1)]));
+        frame->rest.assign(
+            r.line, static_cast<size_t>(r.table.resumeAt[static_cast<size_t>(r.cursor + 1)]));
       }
       frame->sourceName = r.sourceName;
       frame->settings = r.settings;

@@ -1,7 +1,6 @@
 #include "writer/frame.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>

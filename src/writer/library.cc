@@ -89,7 +89,8 @@ void writeImagePins(const Image* image, const PatternDef* pattern) {
     if (pad->flipped) {
       outPrintf("   (pin %s ", flippedName(pad->style->name).c_str());
     } else {
-      outPrintf("   (pin %s ", quoteName(pad->style->name != nullptr ? pad->style->name : "").c_str());
+      outPrintf("   (pin %s ",
+                quoteName(pad->style->name != nullptr ? pad->style->name : "").c_str());
     }
     const char* pinName =
         image->compDef != nullptr ? findPinName(image->compDef, pad->padNum) : nullptr;
@@ -190,8 +191,10 @@ int writePadstacks() {
       Shape mirrored = *shape;
       mirrored.mirrored = 1;
       mirrored.layer = layer->number;
-      if (layer == top && bottom != nullptr) mirrored.layer = bottom->number;
-      else if (layer == bottom && top != nullptr) mirrored.layer = top->number;
+      if (layer == top && bottom != nullptr)
+        mirrored.layer = bottom->number;
+      else if (layer == bottom && top != nullptr)
+        mirrored.layer = top->number;
       outWrite("   (shape\n");
       writeShape(&mirrored, dx, dy);
       outWrite(")\n");
@@ -213,8 +216,10 @@ const Shape* shapeForLayer(const PadStyle* style, int16_t layer, Shape* copy) {
   const Layer* found = findLayerByNumber(layer);
   if (found == nullptr) return nullptr;
   const Shape* pseudo = nullptr;
-  if (found->type == SignalLayerType) pseudo = signalShape;
-  else if (found->type == PlaneLayerType) pseudo = powerShape;
+  if (found->type == SignalLayerType)
+    pseudo = signalShape;
+  else if (found->type == PlaneLayerType)
+    pseudo = powerShape;
   if (pseudo == nullptr || copy == nullptr) return nullptr;
   *copy = *pseudo;
   copy->layer = layer;

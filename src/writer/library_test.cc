@@ -36,7 +36,6 @@ Point* point(float x, float y) {
   return p;
 }
 
-
 // Shapes are given in input order and so end up newest first.
 Shape* addShape(Shape** list, Shape* shape) {
   pushShape(list, shape);
@@ -85,9 +84,11 @@ TEST_F(LibraryTest, SmallOutlineFootprint) {
   addLayer("Top", 1, SignalLayerType);
   addLayer("Bottom", 2, SignalLayerType);
   PadStyle* p1 = padStyle("P1");
-  addShape(&p1->shapes, makeShape({.type = Rect, .layer = SignalLayerRef, .width = 24, .height = 60}));
+  addShape(&p1->shapes,
+           makeShape({.type = Rect, .layer = SignalLayerRef, .width = 24, .height = 60}));
   PatternDef* so8 = pattern("SO8");
-  addShape(&so8->graphics, makeShape({.type = Path, .layer = 3, .width = 1, .points = {{-100, -80}, {100, 80}}}));
+  addShape(&so8->graphics,
+           makeShape({.type = Path, .layer = 3, .width = 1, .points = {{-100, -80}, {100, 80}}}));
   addPad(so8, 1, p1, 50, -60);
   addPad(so8, 2, p1, -50, -60, 90);
   CompDef* chip = newCompDef("CHIP");
@@ -130,38 +131,68 @@ TEST_F(LibraryTest, ImageOutline) {
        "             115 70)\n"
        "   )\n",
        [](Shape** g) {
-         addShape(g, makeShape({.type = Path, .layer = 1, .width = 1, .points = {{-500, -500}, {500, 500}}}));
-         addShape(g, makeShape({.type = Polygon, .layer = 5, .width = 3, .points = {{15, 20}, {115, 20}, {115, 70}}}));
+         addShape(
+             g, makeShape(
+                    {.type = Path, .layer = 1, .width = 1, .points = {{-500, -500}, {500, 500}}}));
+         addShape(g, makeShape({.type = Polygon,
+                                .layer = 5,
+                                .width = 3,
+                                .points = {{15, 20}, {115, 20}, {115, 70}}}));
        }},
       {"outline layer matched ignoring case", "SILK",
        "   (outline (path Top 10 1 2)\n"
        "   )\n",
-       [](Shape** g) { addShape(g, makeShape({.type = Polygon, .layer = 5, .points = {{1, 2}}})); }},
+       [](Shape** g) {
+         addShape(g, makeShape({.type = Polygon, .layer = 5, .points = {{1, 2}}}));
+       }},
       {"outline layer without a polygon", "Silk", "   (outline (rect Top -100 -80 100 80))\n",
        [](Shape** g) {
-         addShape(g, makeShape({.type = Path, .layer = 5, .width = 1, .points = {{-100, 0}, {100, 0}}}));
-         addShape(g, makeShape({.type = PlanePolygon, .layer = 5, .width = 1, .points = {{0, -80}, {0, 80}}}));
+         addShape(
+             g, makeShape({.type = Path, .layer = 5, .width = 1, .points = {{-100, 0}, {100, 0}}}));
+         addShape(
+             g, makeShape(
+                    {.type = PlanePolygon, .layer = 5, .width = 1, .points = {{0, -80}, {0, 80}}}));
        }},
       {"outline layer naming no layer", "Nowhere", "   (outline (rect Top 0 0 10 20))\n",
-       [](Shape** g) { addShape(g, makeShape({.type = Polygon, .layer = 5, .width = 1, .points = {{0, 0}, {10, 20}}})); }},
+       [](Shape** g) {
+         addShape(
+             g, makeShape({.type = Polygon, .layer = 5, .width = 1, .points = {{0, 0}, {10, 20}}}));
+       }},
       {"arcs and other polygons count, sized shapes do not", nullptr,
        "   (outline (rect Top -5 -6 7 8))\n",
        [](Shape** g) {
-         addShape(g, makeShape({.type = Arc, .layer = 1, .width = 1, .points = {{-5, 0}, {0, 8}, {0, 0}}}));
+         addShape(
+             g,
+             makeShape({.type = Arc, .layer = 1, .width = 1, .points = {{-5, 0}, {0, 8}, {0, 0}}}));
          addShape(g, makeShape({.type = Polygon, .layer = 5, .width = 1, .points = {{7, -6}}}));
          addShape(g, makeShape({.type = Rect, .layer = 1, .width = 1000, .height = 1000}));
          addShape(g, makeShape({.type = Circle, .layer = 1, .width = 1000, .height = 1000}));
        }},
       {"no graphics", "Silk", "", [](Shape**) {}},
       {"one vertical line", nullptr, "",
-       [](Shape** g) { addShape(g, makeShape({.type = Path, .layer = 1, .width = 1, .points = {{5, 0}, {5, 100}}})); }},
+       [](Shape** g) {
+         addShape(g,
+                  makeShape({.type = Path, .layer = 1, .width = 1, .points = {{5, 0}, {5, 100}}}));
+       }},
       {"one horizontal line", nullptr, "",
-       [](Shape** g) { addShape(g, makeShape({.type = Path, .layer = 1, .width = 1, .points = {{0, 5}, {100, 5}}})); }},
+       [](Shape** g) {
+         addShape(g,
+                  makeShape({.type = Path, .layer = 1, .width = 1, .points = {{0, 5}, {100, 5}}}));
+       }},
       {"far out graphics keep the starting box", nullptr,
        "   (outline (rect Top 60000 -70000 80000 -60000))\n",
-       [](Shape** g) { addShape(g, makeShape({.type = Path, .layer = 1, .width = 1, .points = {{70000, -70000}, {80000, -70000}}})); }},
+       [](Shape** g) {
+         addShape(g, makeShape({.type = Path,
+                                .layer = 1,
+                                .width = 1,
+                                .points = {{70000, -70000}, {80000, -70000}}}));
+       }},
       {"far out graphics on both sides", nullptr, "   (outline (rect Top 60000 0 80000 10))\n",
-       [](Shape** g) { addShape(g, makeShape({.type = Path, .layer = 1, .width = 1, .points = {{70000, 0}, {80000, 10}}})); }},
+       [](Shape** g) {
+         addShape(g,
+                  makeShape(
+                      {.type = Path, .layer = 1, .width = 1, .points = {{70000, 0}, {80000, 10}}}));
+       }},
   };
   for (const OutlineCase& b : cases) {
     startFresh();
@@ -198,20 +229,29 @@ TEST_F(LibraryTest, PinNamesAndPositions) {
   EXPECT_EQ(writeImages(), 0);
   EXPECT_EQ(takeOutputCapture(),
             "  (image NAMED\n"
-            "   (pin ROUND\x1f" "1 Y 0 0 (rotate 0.001))\n"
+            "   (pin ROUND\x1f"
+            "1 Y 0 0 (rotate 0.001))\n"
             "   (pin 'flipped__(Default)' MiscPinDes1 0 0 )\n"
-            "   (pin ROUND\x1f" "1 '(D)' 0 0 )\n"
+            "   (pin ROUND\x1f"
+            "1 '(D)' 0 0 )\n"
             "   (pin 'flipped__(Default)' MiscPinDes2 0 0 (rotate -90))\n"
-            "   (pin ROUND\x1f" "1 MiscPinDes3 0 0 (rotate 90))\n"
-            "   (pin ROUND\x1f" "1 GATE\x1f" "1 50 -50 )\n"
+            "   (pin ROUND\x1f"
+            "1 MiscPinDes3 0 0 (rotate 90))\n"
+            "   (pin ROUND\x1f"
+            "1 GATE\x1f"
+            "1 50 -50 )\n"
             "  )\n"
             "  (image PLAIN\n"
-            "   (pin ROUND\x1f" "1 MiscPinDes1 0 0 (rotate 0.001))\n"
+            "   (pin ROUND\x1f"
+            "1 MiscPinDes1 0 0 (rotate 0.001))\n"
             "   (pin 'flipped__(Default)' MiscPinDes2 0 0 )\n"
-            "   (pin ROUND\x1f" "1 MiscPinDes3 0 0 )\n"
+            "   (pin ROUND\x1f"
+            "1 MiscPinDes3 0 0 )\n"
             "   (pin 'flipped__(Default)' MiscPinDes4 0 0 (rotate -90))\n"
-            "   (pin ROUND\x1f" "1 MiscPinDes5 0 0 (rotate 90))\n"
-            "   (pin ROUND\x1f" "1 MiscPinDes6 50 -50 )\n"
+            "   (pin ROUND\x1f"
+            "1 MiscPinDes5 0 0 (rotate 90))\n"
+            "   (pin ROUND\x1f"
+            "1 MiscPinDes6 50 -50 )\n"
             "  )\n");
   // The stored names keep their blanks.
   EXPECT_STREQ(round->name, "ROUND 1");
@@ -237,9 +277,14 @@ TEST_F(LibraryTest, KeepoutsOnRoutingLayersAreWrittenThreeTimes) {
   addLayer("Board", 3, BoardLayerType);
   addLayer("Bottom", 4, SignalLayerType);
   PatternDef* p = pattern("PAT", 50, 50);
-  addShape(&p->keepouts, makeShape({.type = Rect, .layer = SignalLayerRef, .width = 20, .height = 10}));
-  addShape(&p->keepouts, makeShape({.type = Rect, .layer = 3, .width = 20, .height = 10}));   // board layer: left out
-  addShape(&p->keepouts, makeShape({.type = Rect, .layer = 9, .width = 20, .height = 10}));   // no such layer: left out
+  addShape(&p->keepouts,
+           makeShape({.type = Rect, .layer = SignalLayerRef, .width = 20, .height = 10}));
+  addShape(
+      &p->keepouts,
+      makeShape({.type = Rect, .layer = 3, .width = 20, .height = 10}));  // board layer: left out
+  addShape(
+      &p->keepouts,
+      makeShape({.type = Rect, .layer = 9, .width = 20, .height = 10}));  // no such layer: left out
   addShape(&p->keepouts, makeShape({.type = Circle, .layer = 2, .width = 8}));
   newImage("IMG", newCompDef("CD"), p);
   writeImages();
@@ -283,9 +328,11 @@ class PadstackTest : public LibraryTest {
 
 TEST_F(PadstackTest, ShapeForLayer) {
   PadStyle* style = padStyle("S");
-  Shape* firstSignal = addShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
+  Shape* firstSignal =
+      addShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
   addShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 40}));
-  Shape* onTop = addShape(&style->shapes, makeShape({.type = Rect, .layer = 1, .width = 10, .height = 20}));
+  Shape* onTop =
+      addShape(&style->shapes, makeShape({.type = Rect, .layer = 1, .width = 10, .height = 20}));
   Shape copy{};
   EXPECT_EQ(shapeForLayer(style, 1, &copy), onTop);
   const Shape* inner = shapeForLayer(style, 3, &copy);
@@ -296,7 +343,8 @@ TEST_F(PadstackTest, ShapeForLayer) {
   EXPECT_EQ(shapeForLayer(style, 2, &copy), nullptr);  // no power shape
   EXPECT_EQ(shapeForLayer(style, 5, &copy), nullptr);  // board layer
   EXPECT_EQ(shapeForLayer(style, 9, &copy), nullptr);  // no such layer
-  Shape* power = addShape(&style->shapes, makeShape({.type = Circle, .layer = PowerLayerRef, .width = 50}));
+  Shape* power =
+      addShape(&style->shapes, makeShape({.type = Circle, .layer = PowerLayerRef, .width = 50}));
   ASSERT_EQ(shapeForLayer(style, 2, &copy), &copy);
   EXPECT_EQ(copy.width, 50);
   EXPECT_EQ(copy.layer, 2);
@@ -396,7 +444,8 @@ TEST_F(PadstackTest, FlippedPadstackOfPseudoLayerShapes) {
   PadStyle* style = padStyle("(Default)", padDef | used | usedFlipped);
   style->holeOffset = point(0, 3);
   addShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
-  addShape(&style->shapes, makeShape({.type = Polygon, .layer = PowerLayerRef, .points = {{4, 4}}}));
+  addShape(&style->shapes,
+           makeShape({.type = Polygon, .layer = PowerLayerRef, .points = {{4, 4}}}));
   writePadstacks();
   EXPECT_EQ(takeOutputCapture(),
             "  (padstack '(Default)'\n"

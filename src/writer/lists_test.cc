@@ -1,7 +1,6 @@
 #include "writer/lists.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -61,12 +60,13 @@ TEST_F(Lists, ANewHeadStartsANewCount) {
   writeListHead("  (a");
   for (int i = 0; i < 12; ++i) writeListItem("item");
   outWrite(")\n");
-  writeListHead("     (second");  // 12 characters
+  writeListHead("     (second");        // 12 characters
   writeListItem(std::string(61, 'x'));  // column 74
   writeListItem("y");                   // 76: on the next line, after 12 blanks
   EXPECT_EQ(takeOutputCapture(),
             "  (a item item item item item item item item item item item item)\n"
-            "     (second " + std::string(61, 'x') + "\n" + std::string(12, ' ') + " y");
+            "     (second " +
+                std::string(61, 'x') + "\n" + std::string(12, ' ') + " y");
 }
 
 }  // namespace

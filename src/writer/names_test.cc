@@ -1,7 +1,6 @@
 #include "writer/names.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,10 +45,26 @@ TEST_F(Names, QuoteNameSubstitutesBlanksAndApostrophesAndWrapsParentheses) {
   } cases[] = {
       {"Top", "Top", "Top"},
       {"", "", ""},
-      {"Inner 1", "Inner\x1f" "1", "Inner\x1f" "1"},
-      {"U'1", "U\x1e" "1", "U\x1e" "1"},
-      {"a  b", "a\x1f\x1f" "b", "a\x1f\x1f" "b"},
-      {"(Round 60)", "'(Round\x1f" "60)'", "(Round\x1f" "60)"},
+      {"Inner 1",
+       "Inner\x1f"
+       "1",
+       "Inner\x1f"
+       "1"},
+      {"U'1",
+       "U\x1e"
+       "1",
+       "U\x1e"
+       "1"},
+      {"a  b",
+       "a\x1f\x1f"
+       "b",
+       "a\x1f\x1f"
+       "b"},
+      {"(Round 60)",
+       "'(Round\x1f"
+       "60)'",
+       "(Round\x1f"
+       "60)"},
       {"GND)", "'GND)'", "GND)"},
       {"it's (x)", "'it\x1es\x1f(x)'", "it\x1es\x1f(x)"},
       {"\"quoted\"", "\"quoted\"", "\"quoted\""},

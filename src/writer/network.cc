@@ -29,10 +29,14 @@ constexpr uint8_t Everywhere = InNet | InClass | InPair;
 
 uint8_t contextBit(RuleContext context) {
   switch (context) {
-    case RuleContext::Net: return InNet;
-    case RuleContext::NetClass: return InClass;
-    case RuleContext::ClassPair: return InPair;
-    case RuleContext::Global: return 0;
+    case RuleContext::Net:
+      return InNet;
+    case RuleContext::NetClass:
+      return InClass;
+    case RuleContext::ClassPair:
+      return InPair;
+    case RuleContext::Global:
+      return 0;
   }
   return 0;
 }
@@ -52,23 +56,35 @@ struct RuleGroup {
 };
 
 constexpr RuleGroup ParallelNoise = {
-    &RuleSet::paralNoiseChecks, &RuleSet::paralNoiseGap, &RuleSet::paralNoiseThresh,
-    &RuleSet::paralNoiseWeight, "   (rule (parallel_noise off))\n",
+    &RuleSet::paralNoiseChecks,
+    &RuleSet::paralNoiseGap,
+    &RuleSet::paralNoiseThresh,
+    &RuleSet::paralNoiseWeight,
+    "   (rule (parallel_noise off))\n",
     "   (rule (parallel_noise (gap %g) (threshold %g) (weight %ld)))\n",
     "   (rule (parallel_noise (gap %g) (threshold %g)))\n"};
-constexpr RuleGroup ParallelSegment = {
-    &RuleSet::paralSegChecks, &RuleSet::paralSegGap, &RuleSet::paralSegLimit, nullptr,
-    "   (rule (parallel_segment off))\n", nullptr,
-    "   (rule (parallel_segment (gap %g) (limit %g)))\n"};
+constexpr RuleGroup ParallelSegment = {&RuleSet::paralSegChecks,
+                                       &RuleSet::paralSegGap,
+                                       &RuleSet::paralSegLimit,
+                                       nullptr,
+                                       "   (rule (parallel_segment off))\n",
+                                       nullptr,
+                                       "   (rule (parallel_segment (gap %g) (limit %g)))\n"};
 constexpr RuleGroup TandemNoise = {
-    &RuleSet::tandemNoiseChecks, &RuleSet::tandemNoiseGap, &RuleSet::tandemNoiseThresh,
-    &RuleSet::tandemNoiseWeight, "   (rule (tandem_noise off))\n",
+    &RuleSet::tandemNoiseChecks,
+    &RuleSet::tandemNoiseGap,
+    &RuleSet::tandemNoiseThresh,
+    &RuleSet::tandemNoiseWeight,
+    "   (rule (tandem_noise off))\n",
     "   (rule (tandem_noise (gap %g) (threshold %g) (weight %ld)))\n",
     "   (rule (tandem_noise (gap %g) (threshold %g)))\n"};
-constexpr RuleGroup TandemSegment = {
-    &RuleSet::tandemSegChecks, &RuleSet::tandemSegGap, &RuleSet::tandemSegLimit, nullptr,
-    "   (rule (tandem_segment off))\n", nullptr,
-    "   (rule (tandem_segment (gap %g) (limit %g)))\n"};
+constexpr RuleGroup TandemSegment = {&RuleSet::tandemSegChecks,
+                                     &RuleSet::tandemSegGap,
+                                     &RuleSet::tandemSegLimit,
+                                     nullptr,
+                                     "   (rule (tandem_segment off))\n",
+                                     nullptr,
+                                     "   (rule (tandem_segment (gap %g) (limit %g)))\n"};
 
 enum class LineKind { Integer, Real, Text, ViaStyle, Length, TJunction, Group, TypeFix };
 
@@ -181,7 +197,8 @@ void writeGroup(const RuleSet* rules, const RuleGroup& group) {
 void writeRuleLine(const RuleSet* rules, const RuleLine& line) {
   switch (line.kind) {
     case LineKind::Integer:
-      if (isSet(rules->*line.integer)) outPrintf(line.format, static_cast<long>(rules->*line.integer));
+      if (isSet(rules->*line.integer))
+        outPrintf(line.format, static_cast<long>(rules->*line.integer));
       break;
     case LineKind::Real:
       if (isSet(rules->*line.real)) outPrintf(line.format, wide(rules->*line.real));
@@ -198,7 +215,8 @@ void writeRuleLine(const RuleSet* rules, const RuleLine& line) {
       writeLengthLine(rules);
       break;
     case LineKind::TJunction:
-      outWrite(rules->tJunctions != 0 ? "   (rule (tjunction on))\n" : "   (rule (tjunction off))\n");
+      outWrite(rules->tJunctions != 0 ? "   (rule (tjunction on))\n"
+                                      : "   (rule (tjunction off))\n");
       break;
     case LineKind::Group:
       writeGroup(rules, *line.group);
@@ -229,8 +247,9 @@ int writeNetEntry(Net* net) {
   }
   outWrite(")\n");
   if (fanout) {
-    std::string joined =
-        net->rules.exposePins != nullptr ? std::string(net->rules.exposePins) + " " + exposed : exposed;
+    std::string joined = net->rules.exposePins != nullptr
+                             ? std::string(net->rules.exposePins) + " " + exposed
+                             : exposed;
     char* copy = copyString(std::string_view(joined));
     if (copy == nullptr) return 1;
     net->rules.exposePins = copy;

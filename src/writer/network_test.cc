@@ -124,7 +124,8 @@ TEST_F(NetworkTest, EmptyEntriesKeepTheirHeads) {
   EXPECT_EQ(writeNetworkSection(), 0);
   EXPECT_EQ(takeOutputCapture(),
             " (network \n"
-            "  (net N\x1f" "1\n"
+            "  (net N\x1f"
+            "1\n"
             "   (pins )\n"
             "   (rule (tjunction on))\n"
             "  )\n"
@@ -166,13 +167,17 @@ TEST_F(NetworkTest, PinsMissingThePlaneAreExposedWithAFanoutRule) {
   EXPECT_EQ(takeOutputCapture(),
             " (network \n"
             "  (net GND\n"
-            "   (pins  'W(1)-A' NOBODY-1 U\x1f" "9-a)\n"
+            "   (pins  'W(1)-A' NOBODY-1 U\x1f"
+            "9-a)\n"
             "   (rule (power_fanout (order pin_cap_via)))\n"
             "   (rule (tjunction on))\n"
-            "   (expose J1-1 W(1)-A U\x1f" "9-a)\n"
+            "   (expose J1-1 W(1)-A U\x1f"
+            "9-a)\n"
             "  )\n"
             " )\n");
-  EXPECT_STREQ(gnd->rules.exposePins, "J1-1 W(1)-A U\x1f" "9-a");
+  EXPECT_STREQ(gnd->rules.exposePins,
+               "J1-1 W(1)-A U\x1f"
+               "9-a");
   // The stored names are left as they are, so lookups keep finding them.
   EXPECT_NE(findCompInst("U 9"), nullptr);
 }
@@ -219,9 +224,14 @@ TEST_F(NetworkTest, PinMissesPlane) {
       {"power shape", {{PowerLayerRef, Circle}}, 1, false},
       {"degenerate power shape", {{PowerLayerRef, Degenerate}}, 1, true},
       // newest first: the degenerate one given last is the first in the list
-      {"first power shape degenerate", {{PowerLayerRef, Circle}, {PowerLayerRef, Degenerate}}, 2,
+      {"first power shape degenerate",
+       {{PowerLayerRef, Circle}, {PowerLayerRef, Degenerate}},
+       2,
        true},
-      {"first power shape usable", {{PowerLayerRef, Degenerate}, {PowerLayerRef, Circle}}, 2, false},
+      {"first power shape usable",
+       {{PowerLayerRef, Degenerate}, {PowerLayerRef, Circle}},
+       2,
+       false},
       {"signal pseudo layer only", {{SignalLayerRef, Circle}}, 1, true},
       {"second plane of the net", {{4, Circle}}, 1, false},
   };
@@ -261,8 +271,8 @@ TEST_F(NetworkTest, PinsThatResolveToNoPadNeverMissThePlane) {
   setPadPinNumber(placed.compDef, padless, 7);
   setPadPinName(placed.compDef, padless, "N");
 
-  const char* nodes[][2] = {{"NOBODY", "A"}, {"U2", "A"}, {"U3", "A"}, {"U1", "Z"},
-                            {"U1", "M"},     {"U1", "N"}};
+  const char* nodes[][2] = {{"NOBODY", "A"}, {"U2", "A"}, {"U3", "A"},
+                            {"U1", "Z"},     {"U1", "M"}, {"U1", "N"}};
   for (const auto& n : nodes) {
     NetNode* node = addNetNode(gnd, n[0], n[1]);
     EXPECT_EQ(findNodePad(node), nullptr) << n[0] << " " << n[1];
@@ -297,12 +307,12 @@ void fillRules(RuleSet* r, PadStyle* via) {
   r->minLength = 100;
   r->lengthGap = 10;
   r->clearance = 6;
-  float* gaps[] = {&r->areaAreaGap,  &r->pinPinGap,        &r->pinSmdGap,        &r->pinViaGap,
-                   &r->pinWireGap,   &r->pinAreaGap,       &r->smdSmdGap,        &r->smdViaGap,
-                   &r->smdWireGap,   &r->smdAreaGap,       &r->viaViaGap,        &r->viaWireGap,
-                   &r->viaAreaGap,   &r->wireWireGap,      &r->wireAreaGap,      &r->smdViaSameNetGap,
-                   &r->viaViaSameNetGap, &r->buriedViaGap, &r->antipadGap,       &r->padToTurnGap,
-                   &r->smdToTurnGap, &r->drillGap};
+  float* gaps[] = {&r->areaAreaGap,      &r->pinPinGap,    &r->pinSmdGap,   &r->pinViaGap,
+                   &r->pinWireGap,       &r->pinAreaGap,   &r->smdSmdGap,   &r->smdViaGap,
+                   &r->smdWireGap,       &r->smdAreaGap,   &r->viaViaGap,   &r->viaWireGap,
+                   &r->viaAreaGap,       &r->wireWireGap,  &r->wireAreaGap, &r->smdViaSameNetGap,
+                   &r->viaViaSameNetGap, &r->buriedViaGap, &r->antipadGap,  &r->padToTurnGap,
+                   &r->smdToTurnGap,     &r->drillGap};
   float value = 7;
   for (float* gap : gaps) *gap = value++;
   r->tJunctions = 0;
@@ -447,7 +457,7 @@ struct GroupCase {
   int32_t checks;
   float gap, bound;  // every group's gap, and its threshold or limit
   int32_t weight;
-  const char* netLines;   // the pair holds the same lines but the length and tjunction lines
+  const char* netLines;  // the pair holds the same lines but the length and tjunction lines
   const char* pairLines;
 };
 
@@ -478,10 +488,10 @@ TEST_F(NetworkTest, LengthNoiseAndSegmentGroups) {
       {"max with gap", -1, 500, 10, 0, -1, -1, -1,
        "   (circuit (length 500 -1 (gap 10)))\n   (rule (tjunction off))\n", ""},
       {"length gap alone", -1, -1, 10, 0, -1, -1, -1, "   (rule (tjunction off))\n", ""},
-      {"gap only", -1, -1, -1, 1, 5, -1, -1,
-       "   (rule (tjunction off))\n", FourGroupsGap5Threshold5},
-      {"bound and weight", -1, -1, -1, 1, 5, 200, 0,
-       "   (rule (tjunction off))\n", FourGroupsGap5Bound200},
+      {"gap only", -1, -1, -1, 1, 5, -1, -1, "   (rule (tjunction off))\n",
+       FourGroupsGap5Threshold5},
+      {"bound and weight", -1, -1, -1, 1, 5, 200, 0, "   (rule (tjunction off))\n",
+       FourGroupsGap5Bound200},
       {"checks without gap", -1, -1, -1, 1, -1, 200, 4, "   (rule (tjunction off))\n", ""},
       {"gap without checks", -1, -1, -1, 0, 5, 200, 4, "   (rule (tjunction off))\n", ""},
   };
@@ -494,8 +504,8 @@ TEST_F(NetworkTest, LengthNoiseAndSegmentGroups) {
     rules.paralNoiseChecks = rules.paralSegChecks = rules.tandemNoiseChecks =
         rules.tandemSegChecks = c.checks;
     rules.paralNoiseGap = rules.paralSegGap = rules.tandemNoiseGap = rules.tandemSegGap = c.gap;
-    rules.paralNoiseThresh = rules.paralSegLimit = rules.tandemNoiseThresh =
-        rules.tandemSegLimit = c.bound;
+    rules.paralNoiseThresh = rules.paralSegLimit = rules.tandemNoiseThresh = rules.tandemSegLimit =
+        c.bound;
     rules.paralNoiseWeight = rules.tandemNoiseWeight = c.weight;
     rules.tJunctions = 0;
     takeOutputCapture();

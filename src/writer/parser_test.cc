@@ -1,7 +1,6 @@
 #include "writer/parser.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -54,8 +53,10 @@ TEST_F(Parser, ParserSectionListsTheSignalLayersInListOrder) {
             "  (host_version 15.00)\n"
             "  (string_quote ')\n"
             "  (constant Top 1)\n"
-            "  (constant Inner\x1f" "1 2)\n"
-            "  (constant 'Mid\x1f(a\x1f" "b)' 300)\n"
+            "  (constant Inner\x1f"
+            "1 2)\n"
+            "  (constant 'Mid\x1f(a\x1f"
+            "b)' 300)\n"
             "  (constant Bottom -2)\n"
             " )\n");
   EXPECT_EQ(takeLogCapture(), "# Writing parser section.\n");
@@ -80,10 +81,14 @@ TEST_F(Parser, ResolutionFollowsTheDesignUnitsInAnyCase) {
     const char* units;
     const char* line;
   } cases[] = {
-      {"in", " (resolution IN 100000)\n"}, {"IN", " (resolution IN 100000)\n"},
-      {"mil", " (resolution MIL 100)\n"},  {"MIL", " (resolution MIL 100)\n"},
-      {"Mil", " (resolution MIL 100)\n"},  {"mm", " (resolution MM 1000)\n"},
-      {"mM", " (resolution MM 1000)\n"},   {"cm", ""},
+      {"in", " (resolution IN 100000)\n"},
+      {"IN", " (resolution IN 100000)\n"},
+      {"mil", " (resolution MIL 100)\n"},
+      {"MIL", " (resolution MIL 100)\n"},
+      {"Mil", " (resolution MIL 100)\n"},
+      {"mm", " (resolution MM 1000)\n"},
+      {"mM", " (resolution MM 1000)\n"},
+      {"cm", ""},
       {nullptr, ""},
   };
   for (const auto& c : cases) {

@@ -51,15 +51,17 @@ struct TextCase {
 
 class FormatterTest : public ::testing::Test {
  protected:
-  void SetUp() override { startFresh(); setUnits("mil"); }
+  void SetUp() override {
+    startFresh();
+    setUnits("mil");
+  }
 };
 
 TEST_F(FormatterTest, SideName) {
   const TextCase cases[] = {
-      {nullptr, std::nullopt}, {"Top", "front"},        {"topside", "front"},
-      {"UPPER", "front"},      {"front", "front"},      {"Bottom", "back"},
-      {"BACK", "back"},        {"Both sides", "both"},  {"left", std::nullopt},
-      {"", std::nullopt},      {"fron", std::nullopt},
+      {nullptr, std::nullopt}, {"Top", "front"},   {"topside", "front"},   {"UPPER", "front"},
+      {"front", "front"},      {"Bottom", "back"}, {"BACK", "back"},       {"Both sides", "both"},
+      {"left", std::nullopt},  {"", std::nullopt}, {"fron", std::nullopt},
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(sideName(c.value), c.expected) << (c.value ? c.value : "(null)");
@@ -72,7 +74,7 @@ TEST_F(FormatterTest, OnOff) {
     int expected;
   };
   const Case cases[] = {
-      {nullptr, 1}, {"no", 0}, {"false", 0}, {"off", 0}, {"0", 0},  {"No", 0}, {"OFF", 0},
+      {nullptr, 1}, {"no", 0}, {"false", 0}, {"off", 0}, {"0", 0},    {"No", 0},   {"OFF", 0},
       {"yes", 1},   {"on", 1}, {"", 1},      {"1", 1},   {"oops", 1}, {"true", 1},
   };
   for (const Case& c : cases) {
@@ -144,10 +146,12 @@ TEST_F(FormatterTest, RuleValueText) {
 
 TEST_F(FormatterTest, PowerText) {
   const TextCase cases[] = {
-      {nullptr, std::nullopt}, {"2", "2"},           {"0.25", "0.2500"},
-      {"2.5W", "2.5000"},      {"1.5 watts", "1.5000"}, {"-1", "-1"},
-      {"-1.0", "-1"},          {"0", std::nullopt},  {"-3", std::nullopt},
-      {"abc", std::nullopt},   {"", std::nullopt},   {"16777217", "16777216"},
+      {nullptr, std::nullopt}, {"2", "2"},
+      {"0.25", "0.2500"},      {"2.5W", "2.5000"},
+      {"1.5 watts", "1.5000"}, {"-1", "-1"},
+      {"-1.0", "-1"},          {"0", std::nullopt},
+      {"-3", std::nullopt},    {"abc", std::nullopt},
+      {"", std::nullopt},      {"16777217", "16777216"},
   };
   for (const TextCase& c : cases) {
     EXPECT_EQ(powerText(c.value), c.expected) << (c.value ? c.value : "(null)");
@@ -156,8 +160,8 @@ TEST_F(FormatterTest, PowerText) {
 
 TEST_F(FormatterTest, ComponentTypeName) {
   const TextCase cases[] = {
-      {nullptr, std::nullopt},  {"Large", "large"},       {"SMALL", "small"},
-      {"larger", std::nullopt}, {"discrete", "discrete"}, {"DISC", "discrete"},
+      {nullptr, std::nullopt},  {"Large", "large"},         {"SMALL", "small"},
+      {"larger", std::nullopt}, {"discrete", "discrete"},   {"DISC", "discrete"},
       {"cap", "capacitor"},     {"Capacitor", "capacitor"}, {"resistor", std::nullopt},
   };
   for (const TextCase& c : cases) {
@@ -167,7 +171,10 @@ TEST_F(FormatterTest, ComponentTypeName) {
 
 class PlacementSectionTest : public ::testing::Test {
  protected:
-  void SetUp() override { startFresh(); setUnits("mil"); }
+  void SetUp() override {
+    startFresh();
+    setUnits("mil");
+  }
 };
 
 TEST_F(PlacementSectionTest, GroupsInstancesByImageInListOrder) {
@@ -183,7 +190,8 @@ TEST_F(PlacementSectionTest, GroupsInstancesByImageInListOrder) {
             " (placement \n"
             "  (component UNUSED\n"
             "  )\n"
-            "  (component DIP\x1f" "14\n"
+            "  (component DIP\x1f"
+            "14\n"
             "   (place U2 -10.5 0 front 45 \n"
             "   )\n"
             "  )\n"
@@ -210,7 +218,8 @@ TEST_F(PlacementSectionTest, PlaceEntryCarriesRulesPropertiesAndLock) {
   EXPECT_EQ(takeOutputCapture(),
             " (placement \n"
             "  (component '(R0805)'\n"
-            "   (place R\x1f" "1 5 6 front 180 \n"
+            "   (place R\x1f"
+            "1 5 6 front 180 \n"
             "    (place_rule \n"
             "     (permit_side front)\n"
             "    )\n"
@@ -287,8 +296,9 @@ TEST_F(PlaceRulesTest, EverySpacingKeyHasItsTypeLine) {
     addAttr(one, key[0], "4");
     takeOutputCapture();
     writePlaceRules(one);
-    EXPECT_EQ(takeOutputCapture(), std::string("    (place_rule \n     (spacing 4.0\n      (type ") +
-                                       key[1] + ")\n     )\n    )\n")
+    EXPECT_EQ(takeOutputCapture(),
+              std::string("    (place_rule \n     (spacing 4.0\n      (type ") + key[1] +
+                  ")\n     )\n    )\n")
         << key[0];
   }
 }
@@ -309,7 +319,7 @@ TEST_F(PlaceRulesTest, OtherKeysOpenNoBlock) {
 }
 
 TEST_F(PlaceRulesTest, PropertiesPutTheHeightLast) {
-  addAttr(inst, "COMPONENT_HEIGHT", "30");   // first in the input: decides
+  addAttr(inst, "COMPONENT_HEIGHT", "30");  // first in the input: decides
   addAttr(inst, "ComponentHeight", "99");
   addAttr(inst, "component_height", "40");
   addAttr(inst, "PROPERTY_POWER_DIS", "0.25");
@@ -348,13 +358,13 @@ TEST_F(PlaceRulesTest, PowerKeyNeedsItsExactSpelling) {
 TEST_F(PlaceRulesTest, LockState) {
   struct Case {
     int fixed;
-    const char* first;   // LOCK_POSITION values in input order; null for none
+    const char* first;  // LOCK_POSITION values in input order; null for none
     const char* second;
     bool locked;
   };
   const Case cases[] = {
-      {1, nullptr, nullptr, true}, {1, "no", nullptr, false}, {0, "yes", nullptr, true},
-      {0, nullptr, nullptr, false}, {0, "yes", "no", false},  {1, "off", "on", true},
+      {1, nullptr, nullptr, true},  {1, "no", nullptr, false}, {0, "yes", nullptr, true},
+      {0, nullptr, nullptr, false}, {0, "yes", "no", false},   {1, "off", "on", true},
   };
   for (const Case& c : cases) {
     CompInst* one = newCompInst("X");

@@ -30,10 +30,10 @@ using Points = std::vector<std::pair<float, float>>;
 
 constexpr int16_t BoardNumber = 5;
 
-
 // A board-layer line, pushed onto the outline pieces as the reader does.
 Shape* addPiece(float x1, float y1, float x2, float y2, float width = 0) {
-  Shape* piece = makeShape({.type = Path, .layer = BoardNumber, .width = width, .points = {{x1, y1}, {x2, y2}}});
+  Shape* piece = makeShape(
+      {.type = Path, .layer = BoardNumber, .width = width, .points = {{x1, y1}, {x2, y2}}});
   pushShape(&design().outlinePieces, piece);
   return piece;
 }
@@ -54,7 +54,8 @@ Layer* addLayer(const char* name, int16_t number, int16_t type, int16_t directio
 
 Points pointsOf(const Shape* shape) {
   Points points;
-  for (const Point* p = shape->firstPoint; p != nullptr; p = p->next) points.emplace_back(p->x, p->y);
+  for (const Point* p = shape->firstPoint; p != nullptr; p = p->next)
+    points.emplace_back(p->x, p->y);
   return points;
 }
 
@@ -223,17 +224,23 @@ struct ChainCase {
 
 TEST_F(StructureTest, ChainingTolerancesAndOrder) {
   ChainCase cases[] = {
-      {"width 0 joins within 1.0", {{{{0, 0}, {10, 0}}, 0}, {{{10.8f, 0}, {20, 0}}, 0}},
+      {"width 0 joins within 1.0",
+       {{{{0, 0}, {10, 0}}, 0}, {{{10.8f, 0}, {20, 0}}, 0}},
        {{0, 0}, {10, 0}, {10.8f, 0}, {20, 0}}},
-      {"width 0.5 keeps 0.8 apart", {{{{0, 0}, {10, 0}}, 0.5f}, {{{10.8f, 0}, {20, 0}}, 0}},
+      {"width 0.5 keeps 0.8 apart",
+       {{{{0, 0}, {10, 0}}, 0.5f}, {{{10.8f, 0}, {20, 0}}, 0}},
        {{0, 0}, {10, 0}}},
-      {"exactly the tolerance joins", {{{{0, 0}, {10, 0}}, 0.5f}, {{{10.5f, 0}, {20, 0}}, 0}},
+      {"exactly the tolerance joins",
+       {{{{0, 0}, {10, 0}}, 0.5f}, {{{10.5f, 0}, {20, 0}}, 0}},
        {{0, 0}, {10, 0}, {10.5f, 0}, {20, 0}}},
-      {"1.0 apart joins with width 0", {{{{0, 0}, {10, 0}}, 0}, {{{11, 0}, {20, 0}}, 0}},
+      {"1.0 apart joins with width 0",
+       {{{{0, 0}, {10, 0}}, 0}, {{{11, 0}, {20, 0}}, 0}},
        {{0, 0}, {10, 0}, {11, 0}, {20, 0}}},
-      {"1.5 apart does not", {{{{0, 0}, {10, 0}}, 0}, {{{11.5f, 0}, {20, 0}}, 0}},
+      {"1.5 apart does not",
+       {{{{0, 0}, {10, 0}}, 0}, {{{11.5f, 0}, {20, 0}}, 0}},
        {{0, 0}, {10, 0}}},
-      {"negative width means 1.0", {{{{0, 0}, {10, 0}}, -3}, {{{10, 0.9f}, {20, 0}}, 0}},
+      {"negative width means 1.0",
+       {{{{0, 0}, {10, 0}}, -3}, {{{10, 0.9f}, {20, 0}}, 0}},
        {{0, 0}, {10, 0}, {10, 0.9f}, {20, 0}}},
       {"a piece met by its last point is reversed",
        {{{{0, 0}, {10, 0}}, 0.5f}, {{{20, 0}, {10.5f, 0}}, 0}},
@@ -247,7 +254,8 @@ TEST_F(StructureTest, ChainingTolerancesAndOrder) {
       {"the earliest piece in the list wins over a closer one",
        {{{{0, 0}, {10, 0}}, 0}, {{{10.9f, 0}, {10.9f, 5}}, 0}, {{{10, 0}, {10, -5}}, 0}},
        {{0, 0}, {10, 0}, {10.9f, 0}, {10.9f, 5}}},
-      {"a dead end stops the outline", {{{{0, 0}, {10, 0}}, 0}, {{{20, 20}, {0, 0}}, 0}},
+      {"a dead end stops the outline",
+       {{{{0, 0}, {10, 0}}, 0}, {{{20, 20}, {0, 0}}, 0}},
        {{0, 0}, {10, 0}}},
       {"pieces without points are never joined",
        {{{{0, 0}, {10, 0}}, 0}, {{}, 0}, {{{10, 0}, {20, 0}}, 0}},
@@ -256,7 +264,10 @@ TEST_F(StructureTest, ChainingTolerancesAndOrder) {
   for (const ChainCase& c : cases) {
     startFresh();
     for (auto piece = c.pieces.rbegin(); piece != c.pieces.rend(); ++piece) {
-      pushShape(&design().outlinePieces, makeShape({.type = Path, .layer = BoardNumber, .width = piece->second, .points = piece->first}));
+      pushShape(&design().outlinePieces, makeShape({.type = Path,
+                                                    .layer = BoardNumber,
+                                                    .width = piece->second,
+                                                    .points = piece->first}));
     }
     EXPECT_EQ(chained(), c.expected) << c.what;
   }
@@ -325,7 +336,10 @@ TEST_F(StructureTest, IndexedChainingChoosesWhatTheListWalkChooses) {
       pieces.emplace_back(points, widths[random() % 7]);
     }
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-      pushShape(&design().outlinePieces, makeShape({.type = Path, .layer = BoardNumber, .width = piece->second, .points = piece->first}));
+      pushShape(&design().outlinePieces, makeShape({.type = Path,
+                                                    .layer = BoardNumber,
+                                                    .width = piece->second,
+                                                    .points = piece->first}));
     }
     ASSERT_EQ(chained(), chainedByListWalk(pieces)) << "round " << round;
   }
@@ -359,7 +373,10 @@ TEST_F(StructureTest, IndexedChainingAgreesOnInfinitiesAndNotANumber) {
       pieces.emplace_back(points, widths[random() % 6]);
     }
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-      pushShape(&design().outlinePieces, makeShape({.type = Path, .layer = BoardNumber, .width = piece->second, .points = piece->first}));
+      pushShape(&design().outlinePieces, makeShape({.type = Path,
+                                                    .layer = BoardNumber,
+                                                    .width = piece->second,
+                                                    .points = piece->first}));
     }
     ASSERT_EQ(bitsOf(chained()), bitsOf(chainedByListWalk(pieces))) << "round " << round;
   }
@@ -412,7 +429,8 @@ TEST_F(StructureTest, LayerTypesDirectionsAndRules) {
             "  (layer Top\n"
             "   (type signal)\n"
             "  )\n"
-            "  (layer Inner\x1f" "1\n"
+            "  (layer Inner\x1f"
+            "1\n"
             "   (type signal)\n"
             "   (direction off)\n"
             "   (rule (width 8))\n"
@@ -438,14 +456,17 @@ TEST_F(StructureTest, PlaneLayerWithAreasAndTheOutlinePlane) {
   Layer* power = addLayer("Power", 3, PlaneLayerType);
   power->planeNet = gnd;
   power->width = 20;
-  Shape* vccArea = makeShape({.type = PlanePolygon, .layer = 3, .points = {{30, 30}, {40, 30}, {40, 40}}});
+  Shape* vccArea =
+      makeShape({.type = PlanePolygon, .layer = 3, .points = {{30, 30}, {40, 30}, {40, 40}}});
   vccArea->net = vcc;
   pushShape(&design().planeAreas, vccArea);
-  Shape* gndArea = makeShape({.type = PlanePolygon, .layer = 3, .points = {{10, 10}, {20, 10}, {20, 20}}});
+  Shape* gndArea =
+      makeShape({.type = PlanePolygon, .layer = 3, .points = {{10, 10}, {20, 10}, {20, 20}}});
   gndArea->net = gnd;
   pushShape(&design().planeAreas, gndArea);
   // Neither an area without a net nor one on another layer belongs here.
-  pushShape(&design().planeAreas, makeShape({.type = PlanePolygon, .layer = 3, .points = {{1, 1}}}));
+  pushShape(&design().planeAreas,
+            makeShape({.type = PlanePolygon, .layer = 3, .points = {{1, 1}}}));
   Shape* elsewhere = makeShape({.type = PlanePolygon, .layer = 1, .points = {{2, 2}}});
   elsewhere->net = vcc;
   pushShape(&design().planeAreas, elsewhere);
@@ -561,7 +582,8 @@ TEST_F(StructureTest, KeepoutsOnRoutingLayersOnly) {
   const std::pair<int16_t, float> keepouts[] = {
       {SignalLayerRef, 1}, {1, 2}, {3, 3}, {6, 4}, {PowerLayerRef, 5}, {77, 6}, {BoardNumber, 7}};
   for (auto [layer, x] : keepouts) {
-    pushShape(&design().boardKeepouts, makeShape({.type = Polygon, .layer = layer, .points = {{x, 0}}}));
+    pushShape(&design().boardKeepouts,
+              makeShape({.type = Polygon, .layer = layer, .points = {{x, 0}}}));
   }
   writeKeepouts();
   EXPECT_EQ(takeOutputCapture(),
@@ -619,13 +641,15 @@ TEST_F(StructureTest, ViaAndSpareLists) {
   writeViaList();
   EXPECT_EQ(takeOutputCapture(),
             "  (via  QRZVIA_V2 V1\n"
-            "    (spare Via\x1f" "3 P1 V2\n"
+            "    (spare Via\x1f"
+            "3 P1 V2\n"
             "    )\n"
             "  )\n");
 }
 
 TEST_F(StructureTest, LongViaListWraps) {
-  for (int i = 0; i < 12; ++i) addStyle(("VIA_STYLE_" + std::to_string(i)).c_str(), viaDef | viaListed);
+  for (int i = 0; i < 12; ++i)
+    addStyle(("VIA_STYLE_" + std::to_string(i)).c_str(), viaDef | viaListed);
   writeViaList();
   EXPECT_EQ(takeOutputCapture(),
             "  (via  VIA_STYLE_11 VIA_STYLE_10 VIA_STYLE_9 VIA_STYLE_8 VIA_STYLE_7\n"

@@ -201,7 +201,8 @@ TEST_F(WiringTest, PadstackNamesAndQuotedNames) {
             "  (via QRZVIA_V1 3 4\n"
             "    \n"
             "  )\n"
-            "  (via Via\x1f" "2 1 2\n"
+            "  (via Via\x1f"
+            "2 1 2\n"
             "    (net 'Odd\x1f(net)') \n"
             "  )\n"
             " )\n");
