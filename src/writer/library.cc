@@ -58,6 +58,8 @@ void writeImageOutline(const PatternDef* pattern) {
     }
   }
   if (outline != nullptr) {
+    // An outline polygon without points draws no outline at all.
+    if (outline->firstPoint == nullptr) return;
     outWrite("   (outline (path Top 10");
     for (const Point* point = outline->firstPoint; point != nullptr; point = point->next) {
       outWrite(point == outline->firstPoint ? " " : "\n             ");
@@ -123,6 +125,7 @@ void writeImageKeepouts(const PatternDef* pattern) {
       const Layer* layer = findLayerByNumber(shape->layer);
       if (layer == nullptr || !isRoutingLayer(layer)) continue;
     }
+    if (!shapeHasForm(shape)) continue;
     for (const char* kind : {"via_keepout", "wire_keepout", "bend_keepout"}) {
       outPrintf("   (%s\n", kind);
       writeShape(shape, 0.0f, 0.0f);
@@ -172,7 +175,9 @@ int writePadstacks() {
       if (!isRoutingLayer(layer)) continue;
       Shape copy{};
       const Shape* shape = shapeForLayer(style, layer->number, &copy);
-      if (shape == nullptr || shape->type == Degenerate) continue;
+      // A shape that writes nothing gets no entry; the padstack may be left
+      // with none.
+      if (!shapeHasForm(shape)) continue;
       outWrite("   (shape\n");
       writeShape(shape, dx, dy);
       outWrite(")\n");
@@ -185,7 +190,7 @@ int writePadstacks() {
       if (!isRoutingLayer(layer)) continue;
       Shape copy{};
       const Shape* shape = shapeForLayer(style, layer->number, &copy);
-      if (shape == nullptr || shape->type == Degenerate) continue;
+      if (!shapeHasForm(shape)) continue;
       // A copy carries the mirror flag and the exchanged layer, so the stored
       // pad shape keeps its own.
       Shape mirrored = *shape;

@@ -168,6 +168,12 @@ TEST_F(LibraryTest, ImageOutline) {
          addShape(g, makeShape({.type = Rect, .layer = 1, .width = 1000, .height = 1000}));
          addShape(g, makeShape({.type = Circle, .layer = 1, .width = 1000, .height = 1000}));
        }},
+      {"outline polygon without points gives no outline", "Silk", "",
+       [](Shape** g) {
+         addShape(g,
+                  makeShape({.type = Path, .layer = 1, .width = 1, .points = {{0, 0}, {10, 20}}}));
+         addShape(g, makeShape({.type = Polygon, .layer = 5}));
+       }},
       {"no graphics", "Silk", "", [](Shape**) {}},
       {"one vertical line", nullptr, "",
        [](Shape** g) {
@@ -286,6 +292,8 @@ TEST_F(LibraryTest, KeepoutsOnRoutingLayersAreWrittenThreeTimes) {
       &p->keepouts,
       makeShape({.type = Rect, .layer = 9, .width = 20, .height = 10}));  // no such layer: left out
   addShape(&p->keepouts, makeShape({.type = Circle, .layer = 2, .width = 8}));
+  // A keepout polygon without points keeps nothing out: no entries at all.
+  addShape(&p->keepouts, makeShape({.type = Polygon, .layer = SignalLayerRef}));
   newImage("IMG", newCompDef("CD"), p);
   writeImages();
   EXPECT_EQ(takeOutputCapture(),
@@ -363,13 +371,20 @@ TEST_F(PadstackTest, ShapesPerRoutingLayer) {
   addShape(&mixed->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
   addShape(&mixed->shapes, makeShape({.type = Circle, .layer = PowerLayerRef, .width = 50}));
   addShape(&mixed->shapes, makeShape({.type = Degenerate, .layer = 4}));
+  // Shapes that write nothing get no shape entry; the padstack stays.
   PadStyle* untyped = padStyle("UNTYPED");
   addShape(&untyped->shapes, makeShape({.type = 0, .layer = 1, .width = 10, .height = 10}));
+  addShape(&untyped->shapes, makeShape({.type = Polygon, .layer = 3}));
+  PadStyle* beside = padStyle("BESIDE");
+  addShape(&beside->shapes, makeShape({.type = 0, .layer = 1, .width = 10, .height = 10}));
+  addShape(&beside->shapes, makeShape({.type = Rect, .layer = 4, .width = 10, .height = 10}));
   EXPECT_EQ(writePadstacks(), 0);
   EXPECT_EQ(takeOutputCapture(),
-            "  (padstack UNTYPED\n"
+            "  (padstack BESIDE\n"
             "   (shape\n"
-            ")\n"
+            "    (rect Bottom -5 -5 5 5))\n"
+            "  )\n"
+            "  (padstack UNTYPED\n"
             "  )\n"
             "  (padstack MIXED\n"
             "   (shape\n"

@@ -101,22 +101,34 @@ void writeArc(const std::string& layer, const Shape* shape) {
   outChar(')');
 }
 
-}  // namespace
-
-void writeShape(const Shape* shape, float dx, float dy) {
-  if (shape == nullptr) return;
+// The shape's type has a form and, where the form is a point list, the list
+// holds a point.
+bool hasContent(const Shape* shape) {
   switch (shape->type) {
     case Oval:
     case Rect:
     case Circle:
+      return true;
     case Path:
     case Polygon:
     case Arc:
     case PlanePolygon:
-      break;
+      return shape->firstPoint != nullptr;
     default:
-      return;  // degenerate and untyped pad shapes have no form
+      return false;  // degenerate and untyped pad shapes have no form
   }
+}
+
+}  // namespace
+
+bool shapeHasForm(const Shape* shape) {
+  if (shape == nullptr || !hasContent(shape)) return false;
+  return shape->layer == SignalLayerRef || shape->layer == PowerLayerRef ||
+         findLayerByNumber(shape->layer) != nullptr;
+}
+
+void writeShape(const Shape* shape, float dx, float dy) {
+  if (shape == nullptr || !hasContent(shape)) return;
   std::string layer;
   if (!layerNameOf(shape, &layer)) return;
   switch (shape->type) {

@@ -5,9 +5,17 @@
 
 struct Shape;
 
+// True when writeShape writes a form with something in it: a type that has
+// a form, a layer that exists (a pseudo layer or a Layer's number), and for a
+// path, polygon or quarter arc at least one point. An entry that only holds
+// the shape (a padstack's shape, a wire, a keepout, a plane, an image
+// outline) is left out whole when this is false: readers of the design file
+// refuse a shape entry without a shape and a path without coordinates.
+bool shapeHasForm(const Shape* shape);
+
 // Writes the shape form only (no indentation before, no line end after).
 // Ovals, rects and circles are shifted by (dx, dy); point lists are written
-// as stored. Nothing at all for a layer number that names no Layer.
+// as stored. Nothing at all when the shape has no form (shapeHasForm).
 void writeShape(const Shape* shape, float dx, float dy);
 
 #endif  // ORVEX_WRITER_SHAPES_H_

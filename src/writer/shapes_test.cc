@@ -74,10 +74,11 @@ TEST_F(WriteShapeTest, EveryFormAndItsEdgeCases) {
        -5, "    (rect Top -40 -30 60 20)"},
       {"path", makeShape({.type = Path, .layer = 1, .width = 10, .points = {{0, 0}, {100, 0}}}), 3,
        3, "    (path Top 10\n       0 0 100 0)"},
-      {"empty path", makeShape({.type = Path, .layer = 1, .width = 10}), 0, 0,
-       "    (path Top 10\n      )"},
-      {"empty polygon", makeShape({.type = Polygon, .layer = 1}), 0, 0,
-       "    (polygon Top 0\n      )"},
+      {"path without points", makeShape({.type = Path, .layer = 1, .width = 10}), 0, 0, ""},
+      {"polygon without points", makeShape({.type = Polygon, .layer = 1}), 0, 0, ""},
+      {"plane polygon without points", makeShape({.type = PlanePolygon, .layer = 1, .width = 1}), 0,
+       0, ""},
+      {"arc without points", makeShape({.type = Arc, .layer = 1, .width = 5}), 0, 0, ""},
       {"polygon", makeShape({.type = Polygon, .layer = 1, .points = {{1, 2}, {3, 4}, {-5, 6}}}), 9,
        9, "    (polygon Top 0\n       1 2 3 4 -5 6)"},
       {"mirrored polygon negates x",
@@ -113,6 +114,36 @@ TEST_F(WriteShapeTest, EveryFormAndItsEdgeCases) {
   // Quoting for the file never touches the stored layer names.
   EXPECT_STREQ(findLayerByNumber(2)->name, "Inner 1");
   EXPECT_STREQ(findLayerByNumber(3)->name, "Keep(out)");
+}
+
+TEST_F(WriteShapeTest, OnlyAShapeWithSomethingInItHasAForm) {
+  struct Case {
+    const char* what;
+    Shape* shape;
+    bool hasForm;
+  } cases[] = {
+      {"rect on a layer", makeShape({.type = Rect, .layer = 1, .width = 1, .height = 1}), true},
+      {"oval on the signal pseudo layer", makeShape({.type = Oval, .layer = SignalLayerRef}), true},
+      {"circle on the power pseudo layer", makeShape({.type = Circle, .layer = PowerLayerRef}),
+       true},
+      {"circle on a layer number no Layer has", makeShape({.type = Circle, .layer = 99}), false},
+      {"path of one point", makeShape({.type = Path, .layer = 1, .points = {{0, 0}}}), true},
+      {"path without points", makeShape({.type = Path, .layer = 1}), false},
+      {"polygon without points", makeShape({.type = Polygon, .layer = SignalLayerRef}), false},
+      {"plane polygon without points", makeShape({.type = PlanePolygon, .layer = 1}), false},
+      {"plane polygon", makeShape({.type = PlanePolygon, .layer = 1, .points = {{0, 0}}}), true},
+      {"arc", makeShape({.type = Arc, .layer = 1, .points = {{1, 0}, {0, 1}, {0, 0}}}), true},
+      {"arc without points", makeShape({.type = Arc, .layer = 1}), false},
+      {"degenerate", makeShape({.type = Degenerate, .layer = 1}), false},
+      {"no shape type", makeShape({.type = 0, .layer = 1}), false},
+      {"unknown type code", makeShape({.type = 8, .layer = 1}), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shapeHasForm(c.shape), c.hasForm) << c.what;
+    // writeShape writes exactly the shapes that have a form.
+    EXPECT_EQ(written(c.shape, 0, 0).empty(), !c.hasForm) << c.what;
+  }
+  EXPECT_FALSE(shapeHasForm(nullptr));
 }
 
 TEST_F(WriteShapeTest, LongPointListsWrapBeforeColumn75) {

@@ -53,10 +53,14 @@ void writeLayerRules(const Layer* layer) {
   }
 }
 
-void writePlaneEntry(const Net* net, const Shape* area) {
+// Writes the plane entry when the area draws something; false when it is
+// left out.
+bool writePlaneEntry(const Net* net, const Shape* area) {
+  if (!shapeHasForm(area)) return false;
   outPrintf("  (plane %s\n", quoted(net->name).c_str());
   writeShape(area, 0, 0);
   outWrite("\n  )\n");
+  return true;
 }
 
 void writePadstackList(const char* head, uint16_t flag) {
@@ -169,9 +173,10 @@ void writeLayers() {
     outWrite("  )\n");
     if (!plane) continue;
 
-    for (const Shape* area : areas) writePlaneEntry(area->net, area);
+    int written = 0;
+    for (const Shape* area : areas) written += writePlaneEntry(area->net, area) ? 1 : 0;
     // A plane layer with areas is also poured over the whole board outline.
-    if (!areas.empty() && layer->planeNet != nullptr && d.boardOutline != nullptr) {
+    if (written > 0 && layer->planeNet != nullptr && d.boardOutline != nullptr) {
       Shape* outline = d.boardOutline;
       outline->type = PlanePolygon;
       outline->layer = layer->number;
@@ -190,7 +195,7 @@ void writeKeepouts() {
       routing =
           layer != nullptr && (layer->type == SignalLayerType || layer->type == PlaneLayerType);
     }
-    if (!routing) continue;
+    if (!routing || !shapeHasForm(keepout)) continue;
     outWrite("  (keepout\n");
     writeShape(keepout, 0, 0);
     outWrite("\n   )\n");

@@ -575,6 +575,49 @@ TEST_F(StructureTest, PlaneLayersWithoutAreasOrWithoutNet) {
   EXPECT_STREQ(odd->name, "Odd net(1)");
 }
 
+TEST_F(StructureTest, PlaneAreasWithoutPointsAreLeftOut) {
+  addPiece(0, 0, 10, 0);
+  Net* gnd = newNet("GND");
+  Net* vcc = newNet("VCC");
+  // Only an empty area: no plane entry, so no outline plane either.
+  Layer* empty = addLayer("EmptyPlane", 3, PlaneLayerType);
+  empty->planeNet = gnd;
+  // An empty area beside a drawn one: one entry and the outline plane.
+  Layer* mixed = addLayer("MixedPlane", 4, PlaneLayerType);
+  mixed->planeNet = gnd;
+  const struct {
+    int16_t layer;
+    Net* net;
+    Points points;
+  } areas[] = {{3, vcc, {}}, {4, vcc, {{1, 1}, {2, 1}}}, {4, gnd, {}}};
+  for (const auto& a : areas) {
+    Shape* area = makeShape({.type = PlanePolygon, .layer = a.layer, .points = a.points});
+    area->net = a.net;
+    pushShape(&design().planeAreas, area);
+  }
+  ASSERT_EQ(writeBoundary(), 0);
+  takeOutputCapture();
+  writeLayers();
+  // The use_net line still names the net of every area on the layer.
+  EXPECT_EQ(takeOutputCapture(),
+            "  (layer EmptyPlane\n"
+            "   (type power)\n"
+            "   (use_net GND VCC)\n"
+            "  )\n"
+            "  (layer MixedPlane\n"
+            "   (type power)\n"
+            "   (use_net GND GND VCC)\n"
+            "  )\n"
+            "  (plane VCC\n"
+            "    (polygon MixedPlane 0\n"
+            "       1 1 2 1)\n"
+            "  )\n"
+            "  (plane GND\n"
+            "    (polygon MixedPlane 1\n"
+            "       0 0 10 0)\n"
+            "  )\n");
+}
+
 TEST_F(StructureTest, KeepoutsOnRoutingLayersOnly) {
   addLayer("Top", 1, SignalLayerType);
   addLayer("Power", 3, PlaneLayerType);
@@ -585,6 +628,9 @@ TEST_F(StructureTest, KeepoutsOnRoutingLayersOnly) {
     pushShape(&design().boardKeepouts,
               makeShape({.type = Polygon, .layer = layer, .points = {{x, 0}}}));
   }
+  // A keepout without points keeps nothing out and gets no entry.
+  pushShape(&design().boardKeepouts, makeShape({.type = Polygon, .layer = 1}));
+  pushShape(&design().boardKeepouts, makeShape({.type = Polygon, .layer = SignalLayerRef}));
   writeKeepouts();
   EXPECT_EQ(takeOutputCapture(),
             "  (keepout\n"

@@ -23,6 +23,8 @@ int writeWire(const Shape* wire) {
   if (layer == nullptr) return 1;
   // Copper on planes, the board outline and drawing layers is not routed.
   if (layer->type != SignalLayerType) return 0;
+  // A wire without points has no path to give.
+  if (!shapeHasForm(wire)) return 0;
   outWrite("  (wire\n");
   writeShape(wire, 0, 0);
   if (wire->net != nullptr) {

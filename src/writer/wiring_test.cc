@@ -135,6 +135,25 @@ TEST_F(WiringTest, OnlySignalLayersCarryWires) {
   EXPECT_EQ(takeLogCapture(), "# Writing wiring section.\n");
 }
 
+TEST_F(WiringTest, WiresWithoutPointsAreLeftOut) {
+  addWire(Path, 1, 10, {{0, 0}, {1, 0}}, gnd);
+  addWire(Path, 1, 10, {}, gnd);
+  addWire(Polygon, 9, 0, {}, nullptr);
+  addWire(Path, 1, 10, {{5, 5}}, nullptr);
+  EXPECT_EQ(section(),
+            " (wiring \n"
+            "  (wire\n"
+            "    (path Top 10\n"
+            "       5 5)(type protect)\n"
+            "  )\n"
+            "  (wire\n"
+            "    (path Top 10\n"
+            "       0 0 1 0)\n"
+            "    (net GND) \n"
+            "  )\n"
+            " )\n");
+}
+
 TEST_F(WiringTest, WireOnAnUnknownLayerNumberFails) {
   addWire(Path, 0, 10, {{0, 0}, {1, 0}}, gnd);
   addWire(Path, 1, 10, {{0, 0}, {2, 0}}, gnd);
