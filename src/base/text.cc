@@ -23,8 +23,9 @@ char* copyString(const char* text) {
 
 void setExtension(std::string& path, const char* extension) {
   size_t dot = path.rfind('.');
-  size_t backslash = path.rfind('\\');
-  if (dot != std::string::npos && (backslash == std::string::npos || dot > backslash)) {
+  // A dot in a folder name is no extension of the file.
+  size_t separator = path.find_last_of("/\\");
+  if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
     path.resize(dot);
   }
   path += '.';

@@ -11,8 +11,8 @@ char* copyString(const char* text);
 char* copyString(std::string_view text);
 
 // Replaces the extension of the path held in `path` by `extension`: cuts at
-// the last "." when it stands after the last backslash, then appends "." and
-// the extension.
+// the last "." when it stands after the last folder separator ("/" or "\\"),
+// then appends "." and the extension.
 void setExtension(std::string& path, const char* extension);
 
 // Removes the double quotes around a name, in place (see the notes in the .cc).

@@ -7,18 +7,24 @@
 #include "base/messages.h"
 #include "support/testing.h"
 
-TEST(SetExtension, CutsOnlyAfterTheLastBackslash) {
+TEST(SetExtension, CutsOnlyAfterTheLastFolderSeparator) {
   struct Case {
     const char* path;
     const char* expected;
   } cases[] = {
+      // A dot in a folder name, behind either kind of separator.
+      {"boards.v2/cpu", "boards.v2/cpu.dsn"},
+      {"../x/cpu", "../x/cpu.dsn"},
       {"cpu.pcb", "cpu.dsn"},
-      {"cpu", "cpu.dsn"},
       {"C:\\a.b\\cpu", "C:\\a.b\\cpu.dsn"},
+      // Extensions, and names without one.
+      {"cpu", "cpu.dsn"},
       {"cpu.old.pcb", "cpu.old.dsn"},
-      {"C:\\work\\board", "C:\\work\\board.dsn"},
+      {"boards.v2/cpu.pcb", "boards.v2/cpu.dsn"},
+      {"/home/a.b/x.y\\cpu", "/home/a.b/x.y\\cpu.dsn"},
+      {"C:\\work.1/board", "C:\\work.1/board.dsn"},
       {"C:\\work.1\\board.pcb", "C:\\work.1\\board.dsn"},
-      {"old.set/board", "old.dsn"},
+      {"./cpu", "./cpu.dsn"},
   };
   for (const Case& c : cases) {
     std::string path = c.path;
