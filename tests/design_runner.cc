@@ -4,32 +4,53 @@
 // For a design NAME the folder may hold:
 //   NAME.pcb     the ORVEX ASCII input (required); copied into a fresh
 //                temporary directory, where the translator runs.
+//   NAME.input   where in that directory the input is copied to, on its first
+//                line (default NAME.pcb); folders on the way are made, "../"
+//                included.
 //   NAME.args    the command-line arguments, one per line (an empty line is an
 //                empty argument). Default: NAME.pcb -o NAME.dsn -log NAME.log
 //   NAME.stdin   what standard input holds (default: nothing).
 //   NAME.status  the expected exit status (default 0).
-//   NAME.dsn     the expected design file NAME.dsn. When it is absent, no file
-//                NAME.dsn may exist after the run.
+//   NAME.output  where the design file is expected, on its first line
+//                (default NAME.dsn).
+//   NAME.dsn     the expected design file at that place. When it is absent,
+//                no file may exist there after the run (or, with
+//                NAME.before, the file placed there must be left as it was).
+//   NAME.before  a file placed where the design file is expected before the
+//                run, with the permission bits 0640.
+//   NAME.link    a symbolic link made before the run: its name on the first
+//                line, the text it holds on the second. After the run it must
+//                still be that link.
+//   NAME.fsize   a limit in bytes on the size of every file the translator
+//                writes, so that writing beyond it fails as on a full disk.
 //   NAME.log     the expected log file NAME.log; when absent, no NAME.log may
 //                exist after the run.
 //   NAME.stdout  what standard output must show (default: nothing).
 // Every comparison is byte for byte, except that the numbers of the memory
 // lines ("... bytes free.", "... bytes used.") are replaced by N on both
 // sides. Standard error must stay empty (a sanitizer report lands there), and
-// the input file must be left as it was.
+// the input file must be left as it was. The translator runs with the umask
+// 022: a design file it creates must have the permission bits 0644, one that
+// replaces NAME.before keeps 0640. After the run the directory must hold no
+// file but the input, the link and the expected files (no temporary file
+// left behind).
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,10 +169,11 @@ struct RunResult {
 };
 
 // Runs the translator in `dir` with the given arguments; standard input comes
-// from `stdinPath`, standard output and error go to the given files.
+// from `stdinPath`, standard output and error go to the given files. A
+// `fileSizeLimit` above 0 limits the size of every file it writes.
 RunResult runTranslator(const std::string& dir, const std::vector<std::string>& args,
                         const std::string& stdinPath, const std::string& stdoutPath,
-                        const std::string& stderrPath) {
+                        const std::string& stderrPath, long fileSizeLimit) {
   RunResult result;
   pid_t child = fork();
   if (child < 0) {
@@ -166,6 +188,13 @@ RunResult runTranslator(const std::string& dir, const std::vector<std::string>& 
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    umask(022);
+    if (fileSizeLimit > 0) {
+      // A write beyond the limit then fails instead of ending the process.
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
+    }
     // A sanitizer report must not pass for the translator's own status 1.
     setenv("ASAN_OPTIONS", "exitcode=99", 1);
     setenv("UBSAN_OPTIONS", "exitcode=99:print_stacktrace=1", 1);
@@ -222,6 +251,72 @@ void removeTree(const std::string& dir) {
   rmdir(dir.c_str());
 }
 
+// The first line of a text, without its line end.
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// `path` with its "." parts dropped and every ".." taken back with the part
+// before it.
+std::string normalPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else {
+        parts.push_back(part);
+      }
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string joined;
+  for (const std::string& part : parts) joined += (joined.empty() ? "" : "/") + part;
+  return joined;
+}
+
+// Makes every folder on the way to the file `path` (below `base`).
+bool makeFolders(const std::string& base, const std::string& path) {
+  size_t slash = 0;
+  while ((slash = path.find('/', slash)) != std::string::npos) {
+    std::string folder = base + "/" + path.substr(0, slash);
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    ++slash;
+  }
+  return true;
+}
+
+// Every entry below `dir` that is not a folder, as a path from `dir`.
+void listFiles(const std::string& dir, const std::string& prefix, std::set<std::string>* files) {
+  DIR* handle = opendir(dir.c_str());
+  if (handle == nullptr) return;
+  while (dirent* entry = readdir(handle)) {
+    std::string file = entry->d_name;
+    if (file == "." || file == "..") continue;
+    struct stat info;
+    if (lstat((dir + "/" + file).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      listFiles(dir + "/" + file, prefix + file + "/", files);
+    } else {
+      files->insert(prefix + file);
+    }
+  }
+  closedir(handle);
+}
+
+std::optional<std::string> linkText(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return std::nullopt;
+  std::string text(static_cast<size_t>(info.st_size) + 1, '\0');
+  ssize_t length = readlink(path.c_str(), text.data(), text.size());
+  if (length < 0) return std::nullopt;
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
 class Design : public testing::TestWithParam<std::string> {};
 
 // Compares one produced file with its expectation; an absent expectation
@@ -256,7 +351,32 @@ TEST_P(Design, MatchesExpectedFiles) {
   const std::string work = pattern;
   const std::string runDir = work + "/run";
   ASSERT_EQ(mkdir(runDir.c_str(), 0755), 0);
-  ASSERT_TRUE(writeFile(runDir + "/" + name + ".pcb", *input));
+  // Places below the run directory, as paths from `work`.
+  auto place = [](const std::string& path) { return normalPath("run/" + path); };
+
+  const std::string inputPath = firstLine(readFile(source + ".input").value_or(name + ".pcb"));
+  ASSERT_TRUE(makeFolders(runDir, inputPath));
+  ASSERT_TRUE(writeFile(work + "/" + place(inputPath), *input));
+
+  const std::string outputPath = firstLine(readFile(source + ".output").value_or(name + ".dsn"));
+  const std::string output = work + "/" + place(outputPath);
+  std::optional<std::string> before = readFile(source + ".before");
+  if (before) {
+    ASSERT_TRUE(makeFolders(runDir, outputPath));
+    ASSERT_TRUE(writeFile(output, *before));
+    ASSERT_EQ(chmod(output.c_str(), 0640), 0);
+  }
+
+  std::optional<std::string> linkName, linkTarget;
+  if (std::optional<std::string> linkSpec = readFile(source + ".link")) {
+    std::vector<std::string> lines = argumentLines(*linkSpec);
+    ASSERT_GE(lines.size(), 2u) << name << ".link needs the link's name and its text";
+    linkName = lines[0];
+    linkTarget = lines[1];
+    ASSERT_TRUE(makeFolders(runDir, *linkName));
+    ASSERT_EQ(symlink(linkTarget->c_str(), (runDir + "/" + *linkName).c_str()), 0);
+  }
+  long fileSizeLimit = std::atol(readFile(source + ".fsize").value_or("0").c_str());
 
   std::vector<std::string> args = {name + ".pcb", "-o", name + ".dsn", "-log", name + ".log"};
   if (std::optional<std::string> argsText = readFile(source + ".args")) {
@@ -269,16 +389,40 @@ TEST_P(Design, MatchesExpectedFiles) {
     expectedStatus = std::atoi(statusText->c_str());
   }
 
-  RunResult run = runTranslator(runDir, args, stdinPath, work + "/stdout", work + "/stderr");
+  RunResult run =
+      runTranslator(runDir, args, stdinPath, work + "/stdout", work + "/stderr", fileSizeLimit);
   EXPECT_EQ(run.status, expectedStatus) << run.description;
 
   std::string errors = readFile(work + "/stderr").value_or("");
   EXPECT_TRUE(errors.empty()) << "standard error:\n" << errors;
   expectSameFile("standard output", readFile(source + ".stdout").value_or(""),
                  readFile(work + "/stdout").value_or(""));
-  expectSameFile(name + ".dsn", readFile(source + ".dsn"), readFile(runDir + "/" + name + ".dsn"));
+  std::optional<std::string> expectedDesign = readFile(source + ".dsn");
+  expectSameFile(outputPath, expectedDesign ? expectedDesign : before, readFile(output));
   expectSameFile(name + ".log", readFile(source + ".log"), readFile(runDir + "/" + name + ".log"));
-  EXPECT_TRUE(readFile(runDir + "/" + name + ".pcb") == input) << "the input file was changed";
+  EXPECT_TRUE(readFile(work + "/" + place(inputPath)) == input) << "the input file was changed";
+
+  // A replaced file keeps its permission bits; a new one gets 0666 less the
+  // umask.
+  struct stat info;
+  if (expectedDesign && stat(output.c_str(), &info) == 0) {
+    EXPECT_EQ(info.st_mode & 07777, before ? 0640u : 0644u) << outputPath << " permission bits";
+  }
+  if (linkName) {
+    EXPECT_TRUE(linkText(runDir + "/" + *linkName) == linkTarget)
+        << *linkName << " is no longer the link to " << *linkTarget;
+  }
+
+  // Nothing else may be left: no temporary file beside the design file.
+  std::set<std::string> allowed = {"stdin", "stdout", "stderr", place(inputPath)};
+  if (expectedDesign || before) allowed.insert(place(outputPath));
+  if (readFile(source + ".log")) allowed.insert(place(name + ".log"));
+  if (linkName) allowed.insert(place(*linkName));
+  std::set<std::string> found;
+  listFiles(work, "", &found);
+  for (const std::string& file : found) {
+    EXPECT_TRUE(allowed.count(file) != 0) << "the run left " << file << " behind";
+  }
 
   if (HasFailure()) {
     std::printf("the run is kept in %s\n", work.c_str());

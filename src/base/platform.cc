@@ -1,7 +1,9 @@
 #include "base/platform.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,4 +44,116 @@ bool sameExistingFile(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return false;
   if (::stat(a, &sa) != 0 || ::stat(b, &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Writing a file by replacing it.
+
+FileKind fileKind(const char* path) {
+  struct stat info;
+  if (path == nullptr || ::stat(path, &info) != 0) return FileKind::Absent;
+  return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
+}
+
+namespace {
+
+// The folder part of `path` with its "/" ("" for a name without folder).
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// True when the link `path` stands in a folder /proc/.../fd: it stands for
+// an open descriptor of a process rather than for a name of its own.
+bool isDescriptorLink(const std::string& path) {
+  std::string folder = folderOf(path);
+  char* real = ::realpath(folder.empty() ? "." : folder.c_str(), nullptr);
+  if (real == nullptr) return false;
+  std::string resolved = real;
+  std::free(real);
+  return resolved.rfind("/proc/", 0) == 0 && resolved.size() >= 3 &&
+         resolved.compare(resolved.size() - 3, 3, "/fd") == 0;
+}
+
+// Follows the links at the end of `path` as followLinks does; *descriptor
+// tells whether one of them was the link of an open descriptor.
+std::string followLinkChain(const char* path, bool* descriptor) {
+  *descriptor = false;
+  if (path == nullptr) return "";
+  std::string current = path;
+  // The system's own limit of links in a row.
+  for (int links = 0; links < 40; ++links) {
+    struct stat info;
+    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current;
+    if (isDescriptorLink(current)) *descriptor = true;
+    std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    ssize_t length;
+    // A text that fills the buffer may be cut: the buffer grows until it
+    // holds the whole text.
+    while ((length = ::readlink(current.c_str(), target.data(), target.size())) >= 0 &&
+           static_cast<size_t>(length) == target.size()) {
+      target.resize(target.size() * 2);
+    }
+    if (length <= 0) return current;
+    target.resize(static_cast<size_t>(length));
+    current = target[0] == '/' ? target : folderOf(current) + target;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string followLinks(const char* path) {
+  bool descriptor;
+  return followLinkChain(path, &descriptor);
+}
+
+bool namesOpenDescriptor(const char* path) {
+  bool descriptor;
+  followLinkChain(path, &descriptor);
+  return descriptor;
+}
+
+bool mayWriteFile(const char* path) { return path != nullptr && ::access(path, W_OK) == 0; }
+
+unsigned fileMode(const char* path) {
+  struct stat info;
+  if (path == nullptr || ::stat(path, &info) != 0) return 0;
+  return static_cast<unsigned>(info.st_mode) & 07777u;
+}
+
+unsigned newFileMode() {
+  // The umask can only be read by setting it; it is set back at once.
+  mode_t mask = ::umask(022);
+  ::umask(mask);
+  return 0666u & ~static_cast<unsigned>(mask);
+}
+
+FILE* createFileBeside(const std::string& name, unsigned mode, std::string* created) {
+  created->clear();
+  size_t slash = name.rfind('/');
+  std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  // Room for ".", the random part and the limit of 255 bytes a name.
+  if (last.size() > 200) last.resize(200);
+  std::string pattern = folderOf(name) + "." + last + ".XXXXXX";
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return nullptr;
+  FILE* file = nullptr;
+  if (::fchmod(fd, static_cast<mode_t>(mode)) == 0) file = ::fdopen(fd, "w");
+  if (file == nullptr) {
+    int error = errno;
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    errno = error;
+    return nullptr;
+  }
+  *created = pattern;
+  return file;
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+void removeFile(const std::string& path) {
+  if (!path.empty()) ::unlink(path.c_str());
 }

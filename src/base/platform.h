@@ -3,6 +3,8 @@
 #define ORVEX_BASE_PLATFORM_H_
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 // Available memory in bytes, saturated to a 32-bit figure (MemAvailable of
 // /proc/meminfo on Linux; 0 when it cannot be read).
@@ -13,5 +15,50 @@ uint32_t availableMemoryIn(const char* meminfo);
 // True when both paths name one existing file (same device and inode), so
 // that two different texts for one file are told apart from two files.
 bool sameExistingFile(const char* a, const char* b);
+
+// Writing a file by replacing it: the design file is written to a new file
+// beside the one it replaces and renamed onto its name only once complete.
+
+enum class FileKind {
+  Absent,   // nothing that can be looked at has the name
+  Regular,  // a regular file
+  Other,    // a device, a named pipe, a folder, ...
+};
+// What `path` names, symbolic links followed.
+FileKind fileKind(const char* path);
+
+// `path` with the symbolic links at its end followed, one after the other,
+// to the name of the file they lead to, which need not exist (a relative
+// link counts from the folder of the link). `path` itself when it is no
+// link; empty when the links go round in a loop.
+std::string followLinks(const char* path);
+
+// True when `path` or a link on its way to a file is the link of an open
+// descriptor (/dev/stdout, /dev/fd/3, /proc/self/fd/1): the name stands for
+// what the process has open there, whatever file that is.
+bool namesOpenDescriptor(const char* path);
+
+// True when this process may write the existing file `path`.
+bool mayWriteFile(const char* path);
+
+// The permission bits (07777) of the existing file `path`, links followed;
+// 0 when they cannot be read.
+unsigned fileMode(const char* path);
+
+// The permission bits a file created now gets: 0666 less the umask.
+unsigned newFileMode();
+
+// Creates a new, empty file in the folder of the file `name` (a name that
+// no file has yet, starting with "." and the last part of `name`), sets its
+// permission bits to `mode` and opens it for writing. Its name goes to
+// *created. Null, with nothing left behind, when it cannot be made.
+FILE* createFileBeside(const std::string& name, unsigned mode, std::string* created);
+
+// Renames the file `from` onto `to` in one step, replacing a file `to`;
+// false when that cannot be done.
+bool replaceFile(const std::string& from, const std::string& to);
+
+// Removes the file `path` (nothing when there is none).
+void removeFile(const std::string& path);
 
 #endif  // ORVEX_BASE_PLATFORM_H_

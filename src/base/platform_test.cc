@@ -1,11 +1,16 @@
 #include "base/platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include "support/testing.h"
 
 namespace {
 
@@ -47,6 +52,106 @@ TEST(SameExistingFile, TellsOneFileUnderTwoNamesFromTwoFiles) {
   EXPECT_FALSE(sameExistingFile((dir + "/absent.pcb").c_str(), (dir + "/absent.pcb").c_str()));
   EXPECT_FALSE(sameExistingFile(nullptr, a.c_str()));
   EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class ReplacingFiles : public testing::Test {
+ protected:
+  std::string path(const std::string& name) const { return folder.path(name); }
+  TempFolder folder;
+};
+TEST_F(ReplacingFiles, FollowLinksLeadsToTheFileALinkPointsTo) {
+  ASSERT_TRUE(folder.write("a.dsn", "a"));
+  ASSERT_EQ(mkdir(path("sub").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("../a.dsn", path("sub/up.dsn").c_str()), 0);
+  ASSERT_EQ(symlink("sub/up.dsn", path("chain.dsn").c_str()), 0);
+  ASSERT_EQ(symlink(path("a.dsn").c_str(), path("absolute.dsn").c_str()), 0);
+  ASSERT_EQ(symlink("absent.dsn", path("dangling.dsn").c_str()), 0);
+  ASSERT_EQ(symlink("loop2.dsn", path("loop1.dsn").c_str()), 0);
+  ASSERT_EQ(symlink("loop1.dsn", path("loop2.dsn").c_str()), 0);
+  struct Case {
+    std::string name;
+    std::string expected;
+  } cases[] = {
+      {path("a.dsn"), path("a.dsn")},
+      {path("absent.dsn"), path("absent.dsn")},
+      // A relative link counts from its own folder.
+      {path("sub/up.dsn"), path("sub/../a.dsn")},
+      {path("chain.dsn"), path("sub/../a.dsn")},
+      {path("absolute.dsn"), path("a.dsn")},
+      {path("dangling.dsn"), path("absent.dsn")},
+      {path("loop1.dsn"), ""},
+      {"plain.dsn", "plain.dsn"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(followLinks(c.name.c_str()), c.expected) << c.name;
+  EXPECT_EQ(followLinks(nullptr), "");
+}
+
+TEST_F(ReplacingFiles, FileKindsAndDescriptorNames) {
+  ASSERT_TRUE(folder.write("a.dsn", "a"));
+  ASSERT_EQ(symlink("a.dsn", path("link.dsn").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/stdout", path("out.dsn").c_str()), 0);
+  struct Case {
+    std::string name;
+    FileKind kind;
+    bool descriptor;
+  } cases[] = {
+      {path("a.dsn"), FileKind::Regular, false},
+      {path("link.dsn"), FileKind::Regular, false},
+      {path("absent.dsn"), FileKind::Absent, false},
+      {folder.dir(), FileKind::Other, false},
+      {"/dev/null", FileKind::Other, false},
+      {"/dev/full", FileKind::Other, false},
+      {"/dev/stdout", fileKind("/proc/self/fd/1"), true},
+      {"/dev/fd/1", fileKind("/proc/self/fd/1"), true},
+      {"/proc/self/fd/2", fileKind("/dev/stderr"), true},
+      {path("out.dsn"), fileKind("/proc/self/fd/1"), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fileKind(c.name.c_str()), c.kind) << c.name;
+    EXPECT_EQ(namesOpenDescriptor(c.name.c_str()), c.descriptor) << c.name;
+  }
+}
+
+TEST_F(ReplacingFiles, PermissionBitsOfNewAndExistingFiles) {
+  ASSERT_TRUE(folder.write("a.dsn", "a"));
+  ASSERT_EQ(chmod(path("a.dsn").c_str(), 0604), 0);
+  EXPECT_EQ(fileMode(path("a.dsn").c_str()), 0604u);
+  EXPECT_EQ(fileMode(path("absent.dsn").c_str()), 0u);
+  for (mode_t mask : {022u, 077u, 0u, 027u}) {
+    mode_t old = umask(mask);
+    EXPECT_EQ(newFileMode(), 0666u & ~mask) << mask;
+    // Reading the umask leaves it as it was.
+    EXPECT_EQ(umask(old), mask);
+  }
+  EXPECT_TRUE(mayWriteFile(path("a.dsn").c_str()));
+  EXPECT_FALSE(mayWriteFile(path("absent.dsn").c_str()));
+}
+
+TEST_F(ReplacingFiles, ANewFileBesideReplacesTheOldOneInOneStep) {
+  ASSERT_TRUE(folder.write("board.dsn", "old"));
+  std::string created;
+  FILE* file = createFileBeside(path("board.dsn"), 0640, &created);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(created.rfind(path(".board.dsn."), 0), 0u) << created;
+  EXPECT_EQ(fileMode(created.c_str()), 0640u);
+  std::fputs("new", file);
+  EXPECT_EQ(std::fclose(file), 0);
+  EXPECT_EQ(folder.names().size(), 2u);
+  EXPECT_TRUE(replaceFile(created, path("board.dsn")));
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"board.dsn"});
+  EXPECT_EQ(folder.read("board.dsn"), "new");
+  EXPECT_EQ(fileMode(path("board.dsn").c_str()), 0640u);
+
+  EXPECT_EQ(createFileBeside(path("no-folder/board.dsn"), 0644, &created), nullptr);
+  EXPECT_EQ(created, "");
+  EXPECT_FALSE(replaceFile(path("absent"), path("board.dsn")));
+  removeFile(path("board.dsn"));
+  removeFile(path("board.dsn"));
+  EXPECT_TRUE(folder.names().empty());
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ int runTranslator(int argc, const char* const* argv) {
     if (phase == Phase::Reading) {
       logMessage(16, currentSourceName(), nullptr, static_cast<long>(currentLineNumber()));
     }
-    flushOutput();
+    abandonOutputFile();
     status = 1;
   }
   closeLog();

@@ -29,8 +29,8 @@ int writeDesignFile(const char* inputName, const char* outputName) {
                                writeWiringSection};
   for (int (*section)() : sections) {
     if (section() != 0) {
-      // The file stays as far as it was written; it is not completed.
-      flushOutput();
+      // An incomplete design file never takes the output name.
+      abandonOutputFile();
       return 1;
     }
   }

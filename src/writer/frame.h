@@ -4,7 +4,9 @@
 #define ORVEX_WRITER_FRAME_H_
 
 // Writes the whole design file named `outputName`, with "(PCB inputName".
-// 0 success, 1 failure (reported on the log).
+// 0 success, 1 failure (reported on the log). The file takes the name only
+// once it is complete: after a failure the name keeps what it had, unless
+// it names a device or pipe, which is written in place (openOutputFile).
 int writeDesignFile(const char* inputName, const char* outputName);
 // Ends the open design file after its last section: checks that everything
 // written so far reached the file, writes the closing ")" line and closes it.

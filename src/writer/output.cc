@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/platform.h"
+
 namespace {
 
 constexpr size_t FlushSize = 1 << 20;
@@ -14,6 +16,10 @@ struct OutputStream {
   bool capturing = false;
   bool failed = false;
   std::string buffer;
+  // The file being written and the name it gets once complete; both empty
+  // while the file is written in place.
+  std::string temporary;
+  std::string target;
 };
 
 OutputStream& stream() {
@@ -75,13 +81,49 @@ void outReal(float value) {
   outWrite(std::string_view(text, formatReal(text, value)));
 }
 
+namespace {
+
+// Closes the open file without flushing what is buffered; a file that was
+// to replace another one is removed, so the name keeps what it had.
+void discardFile(OutputStream& out) {
+  if (out.file != nullptr) std::fclose(out.file);
+  out.file = nullptr;
+  removeFile(out.temporary);
+  out.temporary.clear();
+  out.target.clear();
+}
+
+// Opens the file that replaces `target`, with the permission bits writing
+// `target` in place would leave: an existing file's own, else those of a
+// new file.
+FILE* openReplacement(OutputStream& out, const std::string& target, FileKind kind) {
+  // A file this process may not write is not replaced either.
+  if (kind == FileKind::Regular && !mayWriteFile(target.c_str())) return nullptr;
+  unsigned mode = kind == FileKind::Regular ? fileMode(target.c_str()) : newFileMode();
+  FILE* file = createFileBeside(target, mode, &out.temporary);
+  if (file != nullptr) out.target = target;
+  return file;
+}
+
+}  // namespace
+
 bool openOutputFile(const char* path) {
   OutputStream& out = stream();
+  discardFile(out);
   out.capturing = false;
   out.failed = false;
   out.buffer.clear();
   out.buffer.reserve(FlushSize + 4096);
-  out.file = std::fopen(path, "w");
+  FileKind kind = fileKind(path);
+  if (kind == FileKind::Other || namesOpenDescriptor(path)) {
+    // A device or a pipe cannot be replaced, and /dev/stdout means what the
+    // process has open, even when that is a regular file: written in place.
+    out.file = std::fopen(path, "w");
+    return out.file != nullptr;
+  }
+  // The name may be a link; the file it leads to is the one replaced.
+  std::string target = followLinks(path);
+  if (!target.empty()) out.file = openReplacement(out, target, kind);
   return out.file != nullptr;
 }
 
@@ -93,23 +135,34 @@ bool closeOutputFile() {
     if (std::fclose(out.file) != 0) out.failed = true;
     out.file = nullptr;
   }
+  if (!out.temporary.empty()) {
+    // Only a file written completely takes the name.
+    if (!out.failed && !replaceFile(out.temporary, out.target)) out.failed = true;
+    if (out.failed) removeFile(out.temporary);
+    out.temporary.clear();
+    out.target.clear();
+  }
   return !out.failed;
 }
 
 bool outputFailed() { return stream().failed; }
 
-void flushOutput() {
+void abandonOutputFile() {
   OutputStream& out = stream();
-  flushBuffer(out);
-  if (out.file != nullptr && std::fflush(out.file) != 0) out.failed = true;
+  if (out.temporary.empty()) {
+    // What was written in place stays; the rest follows it.
+    flushBuffer(out);
+    if (out.file != nullptr) std::fclose(out.file);
+    out.file = nullptr;
+  } else {
+    discardFile(out);
+  }
+  out.buffer.clear();
 }
 
 void startOutputCapture() {
   OutputStream& out = stream();
-  if (out.file != nullptr) {
-    std::fclose(out.file);
-    out.file = nullptr;
-  }
+  discardFile(out);
   out.capturing = true;
   out.failed = false;
   out.buffer.clear();
@@ -123,6 +176,6 @@ std::string takeOutputCapture() {
 
 void resetOutputStream() {
   OutputStream& out = stream();
-  if (out.file != nullptr) std::fclose(out.file);
+  discardFile(out);
   out = OutputStream{};
 }

@@ -23,18 +23,27 @@ size_t formatReal(char* text, float value);
 // characters, no end mark) and returns its length.
 size_t formatRealPair(char* text, float x, float y);
 
-// Opens `path` for writing (created or truncated); false when it cannot be.
+// Opens the design file `path` for writing; false when it cannot be. The
+// text goes to a new file beside the file the name leads to (a symbolic
+// link is followed), which takes the name at closeOutputFile only: until
+// then, and for good when writing fails, the name keeps what it had. The
+// file ends with the permission bits writing it in place would leave (an
+// existing file's own, 0666 less the umask for a new one); an existing file
+// this process may not write is refused. A device, a named pipe or an open
+// descriptor (/dev/stdout) is written in place.
 bool openOutputFile(const char* path);
 // True once any write to the open file has failed (the text still buffered
 // is checked at the next flush or at close).
 bool outputFailed();
-// Flushes and closes the file; false when any write or the close failed.
+// Flushes and closes the file and gives it its name; false when any write,
+// the close or the renaming failed (the new file is then removed).
 bool closeOutputFile();
-// Flushes what is buffered without closing (the file stays incomplete).
-void flushOutput();
+// Ends a design file that stays incomplete: a new file is removed, so the
+// name keeps what it had; a file written in place keeps what was written.
+void abandonOutputFile();
 
-// Closes an open file without flushing it and forgets everything buffered
-// (a fresh start).
+// Closes an open file without flushing it, removes a new file and forgets
+// everything buffered (a fresh start).
 void resetOutputStream();
 
 // Tests: collect the design file in memory instead of a file.

@@ -1,5 +1,14 @@
 #include "support/testing.h"
 
+#include <dirent.h>
+#include <ftw.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -39,4 +48,45 @@ Shape* makeShape(const ShapeSpec& spec) {
   shape->mirrored = spec.mirrored;
   for (const auto& [x, y] : spec.points) appendPoint(shape, makePoint(x, y));
   return shape;
+}
+
+TempFolder::TempFolder() {
+  char pattern[] = "/tmp/orvex-test-XXXXXX";
+  if (mkdtemp(pattern) != nullptr) dir_ = pattern;
+}
+
+namespace {
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+}  // namespace
+
+TempFolder::~TempFolder() {
+  // Depth first and without following links: the folder's own entries only.
+  if (!dir_.empty()) nftw(dir_.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+bool TempFolder::write(const std::string& name, const std::string& text) const {
+  std::ofstream out(path(name), std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+std::string TempFolder::read(const std::string& name) const {
+  std::ifstream in(path(name), std::ios::binary);
+  if (!in) return "<absent>";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> TempFolder::names() const {
+  std::vector<std::string> found;
+  DIR* handle = opendir(dir_.c_str());
+  if (handle == nullptr) return found;
+  while (dirent* entry = readdir(handle)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") found.push_back(name);
+  }
+  closedir(handle);
+  std::sort(found.begin(), found.end());
+  return found;
 }

@@ -5,6 +5,7 @@
 #define ORVEX_TESTS_SUPPORT_TESTING_H_
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,5 +36,28 @@ struct ShapeSpec {
 
 // A Shape from the arena with its points in the order given.
 Shape* makeShape(const ShapeSpec& spec);
+
+// A fresh folder under /tmp, removed with everything in it when the object
+// goes: for tests of the files the program writes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // The path of `name` in the folder.
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  const std::string& dir() const { return dir_; }
+  // Writes `text` into the file `name`; false when that fails.
+  bool write(const std::string& name, const std::string& text) const;
+  // The bytes of the file `name` ("<absent>" when it cannot be read).
+  std::string read(const std::string& name) const;
+  // The names in the folder, sorted.
+  std::vector<std::string> names() const;
+
+ private:
+  std::string dir_;
+};
 
 #endif  // ORVEX_TESTS_SUPPORT_TESTING_H_
