@@ -1,0 +1,83 @@
+#include "design_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Faults = std::vector<std::string>;
+
+// A design file around `structure`, `library`, `placement` and `wiring`
+// bodies, on the lines 1 to 6.
+std::string designFile(const std::string& structure, const std::string& library,
+                       const std::string& placement = "", const std::string& wiring = "") {
+  return "(PCB a.pcb\n (parser (string_quote '))\n (structure " + structure + ")\n (library " +
+         library + ")\n (placement " + placement + ")\n (wiring " + wiring + ")\n)\n";
+}
+
+TEST(DesignCheck, TellsEveryKindOfFault) {
+  const std::string padstack = "(padstack P (shape (circle Top 10)))";
+  struct Case {
+    const char* what;
+    std::string text;
+    Faults faults;
+  } cases[] = {
+      {"well formed", designFile("(boundary (path signal 0 0 0 10 0))", padstack), {}},
+      {"every shape form and holder",
+       designFile("(boundary (rect pcb -5 -5 5 5)) (plane GND (polygon GND 1 0 0 1 0 1 1)) "
+                  "(keepout (polygon signal 0 1 2))",
+                  "(image I (outline (rect Top 0 0 1 1)) (pin P 1 0 0) (via_keepout (circle Top "
+                  "1 2 3))) " +
+                      padstack,
+                  "(component I (place U1 0 0 front 0))",
+                  "(wire (qarc Top 5 10 0 0 10 0 0) (net A)) (via P 1 2)"),
+       {}},
+      {"parentheses inside a quoted name do not count",
+       designFile("", "(image '(I)' ) (padstack 'P(1' )", "(component '(I)')"),
+       {}},
+      {"a list left open",
+       "(PCB a.pcb\n (parser\n",
+       {"line 2: 2 list(s) not closed at the end "
+        "of the file; the innermost opens here"}},
+      {"a ) too many", "(PCB a.pcb\n (parser))\n)\n", {"line 3: a ) that closes no list"}},
+      {"text after the end",
+       "(PCB a.pcb)\n(PCB b.pcb)\n",
+       {"line 2: text after the list that closes the design file"}},
+      {"a quote left open",
+       "(PCB a.pcb\n (parser (string_quote '))\n (library (image 'I))\n",
+       {"line 3: a quoted name that is not closed"}},
+      {"no design file at all", "", {"line 1: no list at all"}},
+      {"a shape entry without a shape",
+       designFile("(keepout\n)", "(padstack P (shape\n))"),
+       {"line 3: (keepout holds no shape", "line 5: (shape holds no shape"}},
+      {"a path and a polygon without coordinates",
+       designFile("(boundary (path signal 0\n      ))", "(image I (outline (polygon Top 10)))"),
+       {"line 3: (path without coordinates", "line 5: (polygon without coordinates"}},
+      {"shapes with the wrong count of numbers",
+       designFile("(boundary (path signal 0 1 2 3)) (keepout (rect Top 1 2 3))",
+                  "(padstack P (shape (circle Top 1 2)) (shape (qarc Top 1 2 3)))"),
+       {"line 3: (path with 4 numbers", "line 3: (rect with 3 numbers",
+        "line 4: (circle with 2 numbers", "line 4: (qarc with 3 numbers"}},
+      {"a word where a number belongs",
+       designFile("(boundary (path signal 0 1 nan))", ""),
+       {"line 3: (path holds \"nan\" where a number belongs"}},
+      {"references without a definition",
+       designFile("(via  V1\n (spare V2))", "(image I (pin P 1 0 0))", "(component J)",
+                  "(via V3 0 0)"),
+       {"line 3: padstack V1 is referenced but not defined",
+        "line 4: padstack V2 is referenced but not defined",
+        "line 5: padstack P is referenced but not defined",
+        "line 6: image J is referenced but not defined",
+        "line 7: padstack V3 is referenced but not defined"}},
+      {"definitions given twice",
+       designFile("", "(image I)\n(image I) " + padstack + padstack),
+       {"line 5: image I is defined 2 times (first at line 4)",
+        "line 5: padstack P is defined 2 times (first at line 5)"}},
+      {"not a design file", "(parser)\n", {"line 1: the design file does not open with (PCB"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checkDesignFile(c.text), c.faults) << c.what;
+}
+
+}  // namespace
