@@ -1,5 +1,6 @@
 #include "base/platform.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,7 +114,10 @@ bool namesOpenDescriptor(const char* path) {
   return descriptor;
 }
 
-bool mayWriteFile(const char* path) { return path != nullptr && ::access(path, W_OK) == 0; }
+bool mayWriteFile(const char* path) {
+  // Asked for the effective user, as opening the file would be.
+  return path != nullptr && ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+}
 
 unsigned fileMode(const char* path) {
   struct stat info;

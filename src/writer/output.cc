@@ -149,6 +149,8 @@ bool outputFailed() { return stream().failed; }
 
 void abandonOutputFile() {
   OutputStream& out = stream();
+  // A test's capture keeps what was written, as a file in place would.
+  if (out.capturing) return;
   if (out.temporary.empty()) {
     // What was written in place stays; the rest follows it.
     flushBuffer(out);

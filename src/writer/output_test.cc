@@ -196,6 +196,15 @@ TEST_F(DesignFileReplacement, DevicesAreWrittenInPlace) {
   EXPECT_EQ(folder.names(), std::vector<std::string>{"null.dsn"});
 }
 
+TEST_F(DesignFileReplacement, AFileThisProcessMayNotWriteIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write every file";
+  ASSERT_TRUE(folder.write("cpu.dsn", "old"));
+  ASSERT_EQ(chmod(path("cpu.dsn").c_str(), 0444), 0);
+  EXPECT_FALSE(openOutputFile(path("cpu.dsn").c_str()));
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"cpu.dsn"});
+  EXPECT_EQ(folder.read("cpu.dsn"), "old");
+}
+
 TEST_F(DesignFileReplacement, WhatCannotBeWrittenIsNotOpened) {
   ASSERT_EQ(mkdir(path("folder.dsn").c_str(), 0755), 0);
   ASSERT_EQ(symlink("loop.dsn", path("loop.dsn").c_str()), 0);
