@@ -402,10 +402,10 @@ TEST_P(Design, MatchesExpectedFiles) {
   expectSameFile(name + ".log", readFile(source + ".log"), readFile(runDir + "/" + name + ".log"));
   EXPECT_TRUE(readFile(work + "/" + place(inputPath)) == input) << "the input file was changed";
 
-  // A replaced file keeps its permission bits; a new one gets 0666 less the
-  // umask.
+  // A replaced or untouched file keeps its permission bits; a new one gets
+  // 0666 less the umask.
   struct stat info;
-  if (expectedDesign && stat(output.c_str(), &info) == 0) {
+  if ((expectedDesign || before) && stat(output.c_str(), &info) == 0) {
     EXPECT_EQ(info.st_mode & 07777, before ? 0640u : 0644u) << outputPath << " permission bits";
   }
   if (linkName) {
