@@ -43,6 +43,10 @@ struct Design {
   float boardEdgeClearance = -1.0f;
   // set once a length needed the design units before any fileUnits was read
   bool unitsUnknown = false;
+  // set, and never cleared, once the file shows the newer form of the format
+  // (a glued length unit outside a text, patternDefExtended, copperPour95);
+  // the leniencies for that form act only while it is set
+  bool newerDialect = false;
 
   // lists
   Layer* layers = nullptr;  // Top first, Bottom last
@@ -59,6 +63,7 @@ struct Design {
   Shape* boardWires = nullptr;
   Shape* outlinePieces = nullptr;
   Shape* planeAreas = nullptr;
+  Shape* pourAreas = nullptr;  // copper pours on layers other than plane layers
   // The board outline assembled by the structure section from the outline
   // pieces; reused as the plane of every plane layer. Null until written.
   Shape* boardOutline = nullptr;

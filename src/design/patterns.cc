@@ -50,6 +50,27 @@ PatternDef* newPatternDef(const char* name) {
   return pattern;
 }
 
+void joinPatternFamily(PatternFamily* family, PatternDef* pattern) {
+  pattern->family = family;
+  pattern->nextInFamily = nullptr;
+  if (family->last != nullptr) {
+    family->last->nextInFamily = pattern;
+  } else {
+    family->first = pattern;
+  }
+  family->last = pattern;
+}
+
+PatternDef* findPatternGraphics(const PatternFamily* family, const char* graphics) {
+  if (family == nullptr || graphics == nullptr) return nullptr;
+  for (PatternDef* member = family->first; member != nullptr; member = member->nextInFamily) {
+    if (member->graphicsName != nullptr && equalsIgnoreCase(member->graphicsName, graphics)) {
+      return member;
+    }
+  }
+  return nullptr;
+}
+
 PatternDef* findPatternDef(const char* name) {
   if (name == nullptr) return nullptr;
   const auto& index = design().patternDefByName;

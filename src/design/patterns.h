@@ -18,6 +18,8 @@ struct PatternPad {
   PatternPad* next;
 };
 
+struct PatternFamily;
+
 struct PatternDef {
   char* name;
   char* outlineLayer;  // layer name of the package outline; null when none
@@ -26,6 +28,19 @@ struct PatternDef {
   Shape* keepouts;     // newest first
   Shape* graphics;     // newest first
   PatternDef* next;
+  // One graphics of a patternDefExtended: its name (null when none), the
+  // family of all graphics of that item, and the next member in file order.
+  // A patternDef has neither name nor family.
+  char* graphicsName;
+  PatternFamily* family;
+  PatternDef* nextInFamily;
+};
+
+// The PatternDefs of one patternDefExtended, one per graphics.
+struct PatternFamily {
+  PatternDef* first;  // file order through nextInFamily
+  PatternDef* last;
+  char* defaultGraphics;  // the graphics a placement gets when it names none; null when none
 };
 
 struct PadPin {
@@ -41,6 +56,11 @@ struct CompDef {
 };
 
 PatternDef* newPatternDef(const char* name);
+// Links `pattern` as the last member of `family`.
+void joinPatternFamily(PatternFamily* family, PatternDef* pattern);
+// The first member of the family whose graphics name equals `graphics`
+// ignoring case; null when none.
+PatternDef* findPatternGraphics(const PatternFamily* family, const char* graphics);
 PatternDef* findPatternDef(const char* name);
 CompDef* newCompDef(const char* name);
 CompDef* findCompDef(const char* name);

@@ -26,6 +26,8 @@ struct FreePad {
   Net* net;
   PadStyle* style;
   FreePad* next;
+  float rotation;   // degrees; 0 when the item gives none
+  int32_t flipped;  // 1 when the item lies on the bottom side
 };
 
 struct AttrEntry {

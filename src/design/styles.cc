@@ -58,7 +58,11 @@ void addPadStyleFlags(PadStyle* style, uint16_t flags) {
   if (gained & padDef) indexStyle(design().padStyleByName, style);
 }
 
-PadStyle* findPadStyle(const char* name, uint16_t mask) {
+namespace {
+
+// The first style from the head whose name equals `name` exactly and whose
+// flags share a bit with `mask`.
+PadStyle* findExactPadStyle(const char* name, uint16_t mask) {
   if (name == nullptr) return nullptr;
   const Design& d = design();
   if (mask == viaDef) return indexed(d.viaStyleByName, name);
@@ -79,11 +83,26 @@ PadStyle* findPadStyle(const char* name, uint16_t mask) {
   return nullptr;
 }
 
+}  // namespace
+
+PadStyle* findPadStyle(const char* name, uint16_t mask) {
+  PadStyle* exact = findExactPadStyle(name, mask);
+  if (exact != nullptr || name == nullptr || !design().newerDialect) return exact;
+  // Files of the newer form may spell a style reference in another case.
+  for (PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
+    if ((style->flags & mask) != 0 && style->name != nullptr &&
+        equalsIgnoreCase(style->name, name)) {
+      return style;
+    }
+  }
+  return nullptr;
+}
+
 std::string padstackName(const PadStyle* style) {
   if (style == nullptr || style->name == nullptr) return {};
   // A via style sharing its exact name with a pad style needs a padstack name
   // of its own.
-  if ((style->flags & viaDef) != 0 && findPadStyle(style->name, padDef) != nullptr) {
+  if ((style->flags & viaDef) != 0 && findExactPadStyle(style->name, padDef) != nullptr) {
     return std::string("QRZVIA_") + style->name;
   }
   return style->name;

@@ -33,10 +33,13 @@ PadStyle* newPadStyle(const char* name);
 // so every flag change goes through here.
 void addPadStyleFlags(PadStyle* style, uint16_t flags);
 // First style from the head whose name equals `name` exactly and whose flags
-// share a bit with `mask`.
+// share a bit with `mask`. Once the design is marked as written in the newer
+// form (Design::newerDialect), a name that no style has exactly finds the
+// first style from the head whose name equals it ignoring case.
 PadStyle* findPadStyle(const char* name, uint16_t mask);
 // The name under which the style's padstack is written: "QRZVIA_" + name for
-// a via style that shares its exact name with a pad style.
+// a via style that shares its exact name with a pad style (always compared
+// exactly).
 std::string padstackName(const PadStyle* style);
 
 #endif  // ORVEX_DESIGN_STYLES_H_

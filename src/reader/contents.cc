@@ -290,6 +290,15 @@ int readLayerContents(PatternDef* pattern) {
       Shape* plane = readPlaneObj(layerNumber);
       if (plane == nullptr) return 1;
       pushShape(&d.planeAreas, plane);
+    } else if (onBoard && equalsIgnoreCase(tokenText, "copperPour95")) {
+      // A pour of the newer form: its outline and net as for a planeObj; the
+      // fill settings and islands are not kept.
+      d.newerDialect = true;
+      Shape* pour = readPlaneObj(layerNumber);
+      if (pour == nullptr) return 1;
+      pour->width = 0.0f;
+      bool planeLayer = layer != nullptr && layer->type == PlaneLayerType;
+      pushShape(planeLayer ? &d.planeAreas : &d.pourAreas, pour);
     } else if (!onBoard && equalsIgnoreCase(tokenText, "attr")) {
       if (readPatternAttr(pattern) != 0) return 1;
     } else if (skipGroup() != 0) {
@@ -454,7 +463,7 @@ Shape* readText(int16_t layer) {
         }
         continue;
       }
-      anchor = readPoint();
+      anchor = readPoint(InsideText);
       if (anchor == nullptr) {
         skipRestOfText(1 + depthChangeOfFailedNumber());
         return nullptr;
@@ -480,7 +489,7 @@ Shape* readText(int16_t layer) {
         justify = justifyCode(tokenText, justify);
       }
     } else if (equalsIgnoreCase(tokenText, "extent")) {
-      extent = readPoint();
+      extent = readPoint(InsideText);
       status = extent == nullptr ? 1 : 0;
     } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
       if (readToken() != 0) return nullptr;

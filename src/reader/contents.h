@@ -13,8 +13,10 @@ struct Shape;
 // board's contents. The layerNumRef item names the layer of what follows; on
 // the board, contents of a layer the board lacks are dropped whole. Lines
 // and arcs of the board layer become outline pieces, other board items board
-// wires, keepouts (text boxes) and plane areas; in a pattern they become its
-// graphics and keepouts. 0 success.
+// wires, keepouts (text boxes) and plane areas; a copperPour95 (read as a
+// planeObj, width 0) joins the plane areas on a plane layer and the pour
+// areas elsewhere, and marks the design as written in the newer form. In a
+// pattern they become its graphics and keepouts. 0 success.
 int readLayerContents(PatternDef* pattern);
 
 // Called just after the keyword line: a Path on `layer` with its first point

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "tokens/split.h"
 
 char tokenText[TokenTextSize];
 int32_t tokenCode;
@@ -19,6 +20,25 @@ int expectClose() { return matchNext(")", tokenText) == 0 ? 0 : 1; }
 int closedBy(int matchResult) {
   if (matchResult == 0) return 0;
   return matchResult > 0 && equalsIgnoreCase(tokenText, ")") ? 0 : 1;
+}
+
+int readGroupHead(GroupHead* head) {
+  *head = GroupHead{};
+  if (readToken() != 0) return -1;
+  if (equalsIgnoreCase(tokenText, ")")) return 0;
+  if (std::strcmp(tokenText, "(") == 0) {
+    // A nested group first: it and the rest of the group are passed over.
+    if (skipGroup() != 0) return -1;
+    return skipGroup();
+  }
+  head->present = true;
+  head->text = tokenText;
+  if (tokenCode != Text) {
+    // Read again as a number, for the real value its classification gave.
+    unreadToken();
+    head->number = readReal(&head->value, 0) == 0;
+  }
+  return skipGroup();
 }
 
 bool isPointKeyword(const char* keyword) {

@@ -62,6 +62,18 @@ int readItems(ItemReader&& readItem) {
 // and keeps it in `word`, then the ")" that closes the group. 0 success.
 int readWordGroup(std::string* word);
 
+// The first token of a group read by readGroupHead().
+struct GroupHead {
+  bool present = false;  // the group's first token is neither "(" nor ")"
+  bool number = false;   // and it is a number (not Text) ...
+  float value = 0.0f;    // ... of this real value
+  std::string text;      // its text (cut as every token text is)
+};
+// Called just after a group's keyword: consumes the rest of the group token
+// for token as skipGroup() does, with the same status, and gives its first
+// token. A group that opens with "(" or is empty has no first token.
+int readGroupHead(GroupHead* head);
+
 // The keywords of a point entry, "pt" and "point", in any letter case.
 bool isPointKeyword(const char* keyword);
 

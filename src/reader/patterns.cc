@@ -1,8 +1,11 @@
 #include "reader/patterns.h"
 
+#include <string>
+
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/text.h"
+#include "design/design.h"
 #include "design/patterns.h"
 #include "design/shapes.h"
 #include "design/styles.h"
@@ -62,26 +65,98 @@ int readAttachedPattern(CompDef* compDef) {
   });
 }
 
+// One item of a pattern's body, its keyword in tokenText: the same for a
+// patternDef and for each graphics of a patternDefExtended.
+int readPatternItem(PatternDef* pattern) {
+  if (equalsIgnoreCase(tokenText, "multiLayer")) {
+    return readPatternMultiLayer(pattern);
+  } else if (equalsIgnoreCase(tokenText, "layerContents")) {
+    return readLayerContents(pattern);
+  } else if (equalsIgnoreCase(tokenText, "refPoint")) {
+    return readRefPoint(pattern);
+  } else {
+    return skipGroup();
+  }
+}
+
+// The name a group such as (patternGraphicsNameDef "Primary") gives: its
+// first token; a group without one leaves `name` as it was.
+int readGraphicsName(std::string* name, bool* named) {
+  GroupHead head;
+  if (readGroupHead(&head) != 0) return 1;
+  if (head.present) {
+    *name = head.text;
+    *named = true;
+  }
+  return 0;
+}
+
+// patternGraphicsDef of a patternDefExtended: one graphics of the pattern,
+// read into `pattern` as the body of a patternDef.
+int readPatternGraphicsDef(PatternDef* pattern) {
+  std::string graphics;
+  bool named = false;
+  int ended = 0;
+  int status = walkItems(
+      [&] {
+        if (equalsIgnoreCase(tokenText, "patternGraphicsNameDef")) {
+          return readGraphicsName(&graphics, &named);
+        }
+        return readPatternItem(pattern);
+      },
+      &ended);
+  if (status != 0) return 1;
+  if (named) {
+    pattern->graphicsName = copyString(graphics);
+    if (pattern->graphicsName == nullptr) return 1;
+  }
+  if (pattern->refPoint == nullptr) {
+    pattern->refPoint = newRecord<Point>();
+    if (pattern->refPoint == nullptr) return 1;
+  }
+  return closedBy(ended);
+}
+
 }  // namespace
+
+int readPatternDefExtended() {
+  if (readToken() != 0) return 1;
+  const std::string name = tokenText;
+  design().newerDialect = true;
+  PatternFamily* family = newRecord<PatternFamily>();
+  if (family == nullptr) return 1;
+  std::string defaultGraphics;
+  bool haveDefault = false;
+  int ended = 0;
+  int status = walkItems(
+      [&] {
+        if (equalsIgnoreCase(tokenText, "patternGraphicsNameRef")) {
+          return readGraphicsName(&defaultGraphics, &haveDefault);
+        } else if (equalsIgnoreCase(tokenText, "patternGraphicsDef")) {
+          PatternDef* pattern = newPatternDef(name.c_str());
+          if (pattern == nullptr) return 1;
+          joinPatternFamily(family, pattern);
+          return readPatternGraphicsDef(pattern);
+        } else {
+          // originalName and the rest
+          return skipGroup();
+        }
+      },
+      &ended);
+  if (status != 0) return 1;
+  if (haveDefault) {
+    family->defaultGraphics = copyString(defaultGraphics);
+    if (family->defaultGraphics == nullptr) return 1;
+  }
+  return closedBy(ended);
+}
 
 int readPatternDef() {
   if (readToken() != 0) return 1;
   PatternDef* pattern = newPatternDef(tokenText);
   if (pattern == nullptr) return 1;
   int ended = 0;
-  int status = walkItems(
-      [&] {
-        if (equalsIgnoreCase(tokenText, "multiLayer")) {
-          return readPatternMultiLayer(pattern);
-        } else if (equalsIgnoreCase(tokenText, "layerContents")) {
-          return readLayerContents(pattern);
-        } else if (equalsIgnoreCase(tokenText, "refPoint")) {
-          return readRefPoint(pattern);
-        } else {
-          return skipGroup();
-        }
-      },
-      &ended);
+  int status = walkItems([&] { return readPatternItem(pattern); }, &ended);
   if (status != 0) return 1;
   if (pattern->refPoint == nullptr) {
     pattern->refPoint = newRecord<Point>();

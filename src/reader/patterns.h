@@ -11,6 +11,13 @@ struct PatternDef;
 // ")". Pattern vias are read for their style marks only. 0 success.
 int readPatternDef();
 
+// Called just after the keyword patternDefExtended: marks the design as
+// written in the newer form and reads each patternGraphicsDef as a PatternDef
+// of the pattern's name (at the head of the pattern list, its body read as
+// that of a patternDef), all of one family that knows the default graphics
+// from patternGraphicsNameRef. Other items are skipped. 0 success.
+int readPatternDefExtended();
+
 // Called just after the keyword pad of a pattern's multiLayer: a new pad of
 // `pattern` with its number, style (marked used, and usedFlipped when the pad
 // is flipped), location, rotation and side. Fails with a log line when the

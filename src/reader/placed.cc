@@ -47,6 +47,31 @@ Image* resolveImage(const CompInst* instance, PatternDef* pattern) {
   return newImage(instance->originalName, instance->compDef, pattern);
 }
 
+// The graphics of a pattern family that a placement uses: the one it names
+// (`wanted`, ignoring case), else the family's default, else the first one.
+// Null, with a log line, when the graphics named is not in the family.
+PatternDef* chooseGraphics(const PatternFamily* family, const char* wanted, const char* refDes) {
+  const char* graphics = wanted != nullptr ? wanted : family->defaultGraphics;
+  if (graphics == nullptr) return family->first;
+  PatternDef* chosen = findPatternGraphics(family, graphics);
+  if (chosen == nullptr) {
+    logPrintf("# ERROR: pattern %s of %s has no graphics %s.\n",
+              family->first != nullptr ? family->first->name : "", refDes, graphics);
+  }
+  return chosen;
+}
+
+// rotation and isFlipped of a via or pad item: the group is consumed as a
+// skipped group would be; a number first turns the item, True first flips it.
+int readFreePadSide(bool rotation, float* turn, int32_t* flipped) {
+  GroupHead head;
+  int status = readGroupHead(&head);
+  if (status != 0) return status;
+  if (rotation && head.number) *turn = head.value;
+  if (!rotation && head.present && isTrue(head.text.c_str())) *flipped = 1;
+  return 0;
+}
+
 }  // namespace
 
 int readMultiLayer() {
@@ -77,6 +102,9 @@ int readPatternInstance() {
   int32_t flipped = 0;
   int32_t fixed = 0;
   AttrEntry* attrs = nullptr;
+  std::string wantedGraphics;  // from patternGraphicsNameRef
+  bool graphicsWanted = false;
+  const char* familyOutlineLayer = nullptr;
 
   int ended = 0;
   int status = walkItems(
@@ -111,10 +139,23 @@ int readPatternInstance() {
           if (readAttrEntry(entry) != 0) return 1;
           // A placement may name the outline layer of a pattern whose own
           // drawing did not; only a pattern named earlier in this item counts.
-          if (pattern != nullptr && entry->value != nullptr && pattern->outlineLayer == nullptr &&
+          // Which graphics of a pattern family is meant is known only at the
+          // end of the item, so there the first such name waits for it.
+          if (pattern != nullptr && entry->value != nullptr &&
               equalsIgnoreCase(entry->name, "PackageOutlineLayer")) {
-            pattern->outlineLayer = copyString(entry->value);
-            if (pattern->outlineLayer == nullptr) return 1;
+            if (pattern->family != nullptr) {
+              if (familyOutlineLayer == nullptr) familyOutlineLayer = entry->value;
+            } else if (pattern->outlineLayer == nullptr) {
+              pattern->outlineLayer = copyString(entry->value);
+              if (pattern->outlineLayer == nullptr) return 1;
+            }
+          }
+        } else if (equalsIgnoreCase(tokenText, "patternGraphicsNameRef")) {
+          GroupHead head;
+          if (readGroupHead(&head) != 0) return 1;
+          if (head.present) {
+            wantedGraphics = head.text;
+            graphicsWanted = true;
           }
         } else if (skipGroup() != 0) {
           return 1;
@@ -135,6 +176,15 @@ int readPatternInstance() {
   if (location == nullptr) {
     logPrintf("# ERROR: placed pattern %s has no pt or point.\n", refDes.c_str());
     return 1;
+  }
+  if (pattern->family != nullptr) {
+    pattern = chooseGraphics(pattern->family, graphicsWanted ? wantedGraphics.c_str() : nullptr,
+                             refDes.c_str());
+    if (pattern == nullptr) return 1;
+    if (familyOutlineLayer != nullptr && pattern->outlineLayer == nullptr) {
+      pattern->outlineLayer = copyString(familyOutlineLayer);
+      if (pattern->outlineLayer == nullptr) return 1;
+    }
   }
   CompInst* instance = findCompInst(refDes.c_str());
   if (instance == nullptr) return 1;
@@ -158,6 +208,8 @@ int readFreePad(int16_t kind, FreePad** list) {
   Point* location = nullptr;
   Net* net = nullptr;
   PadStyle* style = nullptr;
+  float rotation = 0.0f;
+  int32_t flipped = 0;
 
   int ended = 0;
   int status = walkItems(
@@ -175,7 +227,20 @@ int readFreePad(int16_t kind, FreePad** list) {
           location = readPoint();
           if (location == nullptr || expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-          if (readNetNameRef(&net) != 0) return 1;
+          if (list == nullptr && design().newerDialect) {
+            // A via of a pattern stands before the netlist; in the newer
+            // form it may name a net that is read later, and is kept on none.
+            if (readToken() != 0) return 1;
+            Net* found = findNet(tokenText);
+            if (found != nullptr) net = found;
+            if (expectClose() != 0) return 1;
+          } else if (readNetNameRef(&net) != 0) {
+            return 1;
+          }
+        } else if (equalsIgnoreCase(tokenText, "rotation")) {
+          if (readFreePadSide(true, &rotation, &flipped) != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
+          if (readFreePadSide(false, &rotation, &flipped) != 0) return 1;
         } else if (skipGroup() != 0) {
           return 1;
         }
@@ -204,6 +269,8 @@ int readFreePad(int16_t kind, FreePad** list) {
   pad->location = location;
   pad->net = net;
   pad->style = style;
+  pad->rotation = rotation;
+  pad->flipped = flipped;
   return 0;
 }
 

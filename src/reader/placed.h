@@ -18,14 +18,19 @@ int readMultiLayer();
 // and gives it an Image of its pattern and component definition. Fails, with
 // a log line, for a placement without patternRef or point, and without one
 // for an unknown instance, an instance without compRef or originalName, or a
-// pattern that does not exist. 0 success.
+// pattern that does not exist. A pattern of a patternDefExtended is placed
+// with the graphics its patternGraphicsNameRef names (else the pattern's
+// default graphics, else its first); a graphics the pattern does not have
+// fails with a log line. 0 success.
 int readPatternInstance();
 
 // Called just after the keyword via (`kind` 1) or pad (2): reads the style
 // reference (marked used, and spare unless it is a listed via style), the
-// place and the net. With a `list`, a new FreePad goes to its head and a
-// missing style or place fails with a log line; without one (the vias of a
-// pattern) nothing is kept. 0 success.
+// place, the net, the rotation and the side (rotation and isFlipped groups
+// that are not as expected are passed over). With a `list`, a new FreePad
+// goes to its head and a missing style or place fails with a log line;
+// without one (the vias of a pattern) nothing is kept, and in a file of the
+// newer form a net not read yet is no failure. 0 success.
 int readFreePad(int16_t kind, FreePad** list);
 
 // Called just after the keyword attr of a placed pattern: the name and the

@@ -27,6 +27,8 @@ int readLibrarySection() {
       return readPadStyleDef(1);
     } else if (equalsIgnoreCase(tokenText, "patternDef")) {
       return readPatternDef();
+    } else if (equalsIgnoreCase(tokenText, "patternDefExtended")) {
+      return readPatternDefExtended();
     } else if (equalsIgnoreCase(tokenText, "compDef")) {
       return readCompDef();
     } else {

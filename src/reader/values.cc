@@ -1,15 +1,98 @@
 #include "reader/values.h"
 
+#include <string_view>
+
 #include "base/memory.h"
 #include "base/text.h"
+#include "design/design.h"
 #include "design/nets.h"
 #include "design/shapes.h"
 #include "design/units.h"
 #include "reader/items.h"
+#include "tokens/split.h"
 
-int readLength(float* value) {
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number of digits at `text[at]` onwards.
+size_t digitsAt(std::string_view text, size_t at) {
+  size_t count = 0;
+  while (at + count < text.size() && isDigit(text[at + count])) ++count;
+  return count;
+}
+
+// Splits a length written with its unit glued on: a number
+//   [+-] (digits ["." digits...] | "." digits) [(e|E) [+-] digits]
+// directly followed by "mil", "mm" or "in" in any letter case. False for any
+// other text (60mils, mil, 1.2.3mm, e5mm, a blank inside).
+bool splitGluedLength(std::string_view text, std::string_view* number, std::string_view* unit) {
+  size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+  size_t whole = digitsAt(text, at);
+  at += whole;
+  size_t fraction = 0;
+  bool point = at < text.size() && text[at] == '.';
+  if (point) {
+    ++at;
+    fraction = digitsAt(text, at);
+    at += fraction;
+  }
+  if (whole == 0 && fraction == 0) return false;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    size_t exponent = at + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    size_t digits = digitsAt(text, exponent);
+    // No unit begins with an e, so an e without exponent digits spoils it.
+    if (digits == 0) return false;
+    at = exponent + digits;
+  }
+  *number = text.substr(0, at);
+  *unit = text.substr(at);
+  return isUnitName(std::string(*unit).c_str());
+}
+
+// The token that readReal just refused, read as a length with a glued unit:
+// its number gets the value the token classification gives it as a token of
+// its own. False when there was no token or it is no such length.
+bool gluedLength(float* number, std::string* unit) {
+  std::string_view numberText;
+  std::string_view unitText;
+  if (!splitGluedLength(lastTokenWholeText(), &numberText, &unitText)) return false;
+  int32_t code = Text;
+  int32_t intValue = 0;
+  float realValue = 0.0f;
+  classifyToken(numberText, &code, &intValue, &realValue);
+  if (code == Text) return false;
+  *number = realValue;
+  unit->assign(unitText);
+  return true;
+}
+
+// Converts `number` from `unit` into the design units. 0, or 1 when the
+// design units are not known.
+int toDesignUnits(const char* unit, float* number) {
+  const char* units = designUnits();
+  if (units == nullptr || !equalsIgnoreCase(unit, units)) return convertUnits(unit, number);
+  return 0;
+}
+
+}  // namespace
+
+int readLength(float* value, LengthPlace place) {
   float number = 0.0f;
-  if (readReal(&number, 1) != 0) return 1;
+  if (readReal(&number, 1) != 0) {
+    std::string unit;
+    if (!gluedLength(&number, &unit)) return 1;
+    // A text item drops itself when a length fails, so there the glued form
+    // may only be read once the file has shown that it uses it.
+    Design& d = design();
+    if (place == InsideText && !d.newerDialect) return 1;
+    if (toDesignUnits(unit.c_str(), &number) != 0) return 1;
+    if (place == OutsideText) d.newerDialect = true;
+    if (value != nullptr) *value = number;
+    return 0;
+  }
   int32_t code = 0;
   if (nextToken(&code, tokenText, 0) != 0) return 1;
   tokenCode = code;
@@ -17,20 +100,17 @@ int readLength(float* value) {
     // Not a unit: the number is already in design units, and the token
     // belongs to whatever follows.
     unreadToken();
-  } else {
-    const char* units = designUnits();
-    if (units == nullptr || !equalsIgnoreCase(tokenText, units)) {
-      if (convertUnits(tokenText, &number) != 0) return 1;
-    }
+  } else if (toDesignUnits(tokenText, &number) != 0) {
+    return 1;
   }
   if (value != nullptr) *value = number;
   return 0;
 }
 
-Point* readPoint() {
+Point* readPoint(LengthPlace place) {
   float x = 0.0f;
   float y = 0.0f;
-  if (readLength(&x) != 0 || readLength(&y) != 0) return nullptr;
+  if (readLength(&x, place) != 0 || readLength(&y, place) != 0) return nullptr;
   Point* point = newRecord<Point>();
   if (point == nullptr) return nullptr;
   point->x = x;

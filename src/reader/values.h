@@ -6,14 +6,21 @@
 struct Net;
 struct Point;
 
+// Where a length stands: a text item is the one place where a length that
+// cannot be read drops the item instead of failing the read.
+enum LengthPlace { OutsideText, InsideText };
+
 // Reads a number that stands on the current line and an optional unit token
 // ("mil", "mm", "in" in any case; any other token is left for the next read);
-// converts it into design units. 0 on success, 1 on failure (`value` is then
+// converts it into design units. A number with its unit glued on (60mil,
+// 1.524MM, .5e1in) is read as well, as one token, and marks the design as
+// written in the newer form of the format; inside a text it is read only
+// once the design is so marked. 0 on success, 1 on failure (`value` is then
 // left alone). The unit token goes through the current token.
-int readLength(float* value);
+int readLength(float* value, LengthPlace place = OutsideText);
 
 // Two lengths into a new Point; null on failure.
-Point* readPoint();
+Point* readPoint(LengthPlace place = OutsideText);
 
 // Called just after the keyword netNameRef: reads the net name, which must
 // name a Net read before, and the ")" that closes the item. 0 success (the

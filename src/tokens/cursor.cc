@@ -65,6 +65,14 @@ int lastTokenQuoted() {
   return r.line[static_cast<size_t>(token.start) - 1] == quote && r.line[after] == quote ? 1 : 0;
 }
 
+std::string_view lastTokenWholeText() {
+  const TokenReader& r = tokenReader();
+  if (r.cursor < 1 || r.cursor > r.table.count) return {};
+  const Token& token = r.table.tokens[r.cursor];
+  return std::string_view(r.line).substr(static_cast<size_t>(token.start),
+                                         static_cast<size_t>(token.length));
+}
+
 int matchNext(const char* literal, char* text) {
   TokenReader& r = tokenReader();
   char* buffer = text != nullptr ? text : r.ownText;

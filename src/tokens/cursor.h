@@ -4,6 +4,7 @@
 #define ORVEX_TOKENS_CURSOR_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "tokens/settings.h"
 
@@ -18,6 +19,10 @@ void unreadToken();
 // line, so that a quoted "(" can be told from the parenthesis that opens a
 // group; 0 otherwise.
 int lastTokenQuoted();
+// The whole text of the token last handed out, as it stands in the line (not
+// cut to 1023 characters); empty when no token of the line was handed out.
+// Valid until the next line is read.
+std::string_view lastTokenWholeText();
 // 0 when the next token equals `literal` ignoring case, 1 when it differs,
 // -1 when no token is left. The token is consumed in every case.
 int matchNext(const char* literal, char* text);

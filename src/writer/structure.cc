@@ -147,6 +147,11 @@ void writeLayers() {
     if (area->net != nullptr) areasByLayer[area->layer].push_back(area);
   }
   const std::vector<const Shape*> noAreas;
+  // Copper pours on signal layers that carry a net, the same way.
+  std::unordered_map<int16_t, std::vector<const Shape*>> poursByLayer;
+  for (const Shape* pour = d.pourAreas; pour != nullptr; pour = pour->next) {
+    if (pour->net != nullptr) poursByLayer[pour->layer].push_back(pour);
+  }
 
   for (const Layer* layer = d.layers; layer != nullptr; layer = layer->next) {
     bool plane = layer->type == PlaneLayerType;
@@ -171,7 +176,13 @@ void writeLayers() {
     }
     writeLayerRules(layer);
     outWrite("  )\n");
-    if (!plane) continue;
+    if (!plane) {
+      auto pours = poursByLayer.find(layer->number);
+      if (pours != poursByLayer.end()) {
+        for (const Shape* pour : pours->second) writePlaneEntry(pour->net, pour);
+      }
+      continue;
+    }
 
     int written = 0;
     for (const Shape* area : areas) written += writePlaneEntry(area->net, area) ? 1 : 0;

@@ -13,7 +13,8 @@ int writeStructureSection();
 int writeBoundary();
 // Every signal and plane layer with its type, direction, nets and rules; the
 // plane areas of each plane layer and, when the layer has areas and a net of
-// its own, the board outline as its plane.
+// its own, the board outline as its plane; after each signal layer, the
+// copper pours on it that have a net, as planes.
 void writeLayers();
 // Board keepouts on signal and plane layers and on the signal pseudo layer.
 void writeKeepouts();
