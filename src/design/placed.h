@@ -28,6 +28,9 @@ struct FreePad {
   FreePad* next;
   float rotation;   // degrees; 0 when the item gives none
   int32_t flipped;  // 1 when the item lies on the bottom side
+  // The padstack form the writer chose for it (writer/forms.h); 0, the
+  // style's own padstack, until then.
+  int16_t padstackForm;
 };
 
 struct AttrEntry {

@@ -1,6 +1,11 @@
 #include "writer/library.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/text.h"
@@ -10,6 +15,7 @@
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
+#include "writer/forms.h"
 #include "writer/names.h"
 #include "writer/output.h"
 #include "writer/shapes.h"
@@ -23,6 +29,60 @@ bool isRoutingLayer(const Layer* layer) {
 // The mirrored padstack of a style that flipped pads use.
 std::string flippedName(const char* styleName) {
   return quoteName(std::string("flipped__") + (styleName != nullptr ? styleName : ""));
+}
+
+// The routing layers a flipped padstack exchanges: the last one named top
+// and the last one named bottom.
+void findTopAndBottom(const Layer** top, const Layer** bottom) {
+  *top = nullptr;
+  *bottom = nullptr;
+  for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
+    if (!isRoutingLayer(layer) || layer->name == nullptr) continue;
+    if (equalsIgnoreCase(layer->name, "top")) *top = layer;
+    if (equalsIgnoreCase(layer->name, "bottom")) *bottom = layer;
+  }
+}
+
+// Calls `entry(shape, layer)` for each routing layer on which the style has a
+// shape that writes something, as the padstack writer walks them.
+template <class Entry>
+void forEachPadstackShape(const PadStyle* style, Entry&& entry) {
+  for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
+    if (!isRoutingLayer(layer)) continue;
+    Shape copy{};
+    const Shape* shape = shapeForLayer(style, layer->number, &copy);
+    if (!shapeHasForm(shape)) continue;
+    entry(shape, layer);
+  }
+}
+
+// The shape entries of the style in that form, each as its own text, sorted.
+std::vector<std::string> sortedFormEntries(const PadStyle* style, int form, const Layer* top,
+                                           const Layer* bottom) {
+  std::vector<std::string> entries;
+  forEachPadstackShape(style, [&](const Shape* shape, const Layer* layer) {
+    std::string text;
+    startOutputDetour(&text);
+    writePadstackFormEntry(shape, layer, style, form, top, bottom);
+    stopOutputDetour();
+    entries.push_back(std::move(text));
+  });
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// The turned padstack forms of the style that free pads use (a bit per form
+// in `forms`), in form order.
+void writeTurnedForms(const PadStyle* style, unsigned forms, const Layer* top,
+                      const Layer* bottom) {
+  for (int form : {1, 2, 3, FormFlipped + 1, FormFlipped + 2, FormFlipped + 3}) {
+    if ((forms & (1u << form)) == 0) continue;
+    outPrintf("  (padstack %s\n", padstackFormName(style, form).c_str());
+    forEachPadstackShape(style, [&](const Shape* shape, const Layer* layer) {
+      writePadstackFormEntry(shape, layer, style, form, top, bottom);
+    });
+    outWrite("  )\n");
+  }
 }
 
 void writePoint(const Point* point) {
@@ -138,11 +198,35 @@ void writeImageKeepouts(const PatternDef* pattern) {
 
 int writeLibrarySection() {
   logWrite("# Writing library section.\n");
+  // Turned and flipped free pads of the newer form get padstacks of their own.
+  if (design().newerDialect) choosePadstackForms();
   outWrite(" (library \n");
   if (writeImages() != 0) return 1;
   if (writePadstacks() != 0) return 1;
   outWrite(" )\n");
   return 0;
+}
+
+void choosePadstackForms() {
+  const Layer* top = nullptr;
+  const Layer* bottom = nullptr;
+  findTopAndBottom(&top, &bottom);
+  // The choice depends only on the style and the pad's own form.
+  std::map<std::pair<const PadStyle*, int>, int16_t> chosen;
+  for (FreePad* pad = design().freePads; pad != nullptr; pad = pad->next) {
+    pad->padstackForm = 0;
+    if (pad->style == nullptr) continue;
+    const int own = ownPadstackForm(pad);
+    auto [entry, inserted] = chosen.try_emplace(std::make_pair(pad->style, own), 0);
+    if (inserted) {
+      const std::vector<std::string> wanted = sortedFormEntries(pad->style, own, top, bottom);
+      // A turn or flip that leaves the copper as it was keeps a simpler form.
+      int form = 0;
+      while (form != own && sortedFormEntries(pad->style, form, top, bottom) != wanted) ++form;
+      entry->second = static_cast<int16_t>(form);
+    }
+    pad->padstackForm = entry->second;
+  }
 }
 
 int writeImages() {
@@ -166,8 +250,17 @@ int writePadstacks() {
     if (equalsIgnoreCase(layer->name, "top")) top = layer;
     if (equalsIgnoreCase(layer->name, "bottom")) bottom = layer;
   }
+  // The padstack forms the free pads use, one bit per form, by style.
+  std::unordered_map<const PadStyle*, unsigned> formsUsed;
+  if (design().newerDialect) {
+    for (const FreePad* pad = design().freePads; pad != nullptr; pad = pad->next) {
+      if (pad->style != nullptr) formsUsed[pad->style] |= 1u << pad->padstackForm;
+    }
+  }
   for (const PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
     if ((style->flags & used) == 0) continue;
+    auto usedForms = formsUsed.find(style);
+    const unsigned forms = usedForms != formsUsed.end() ? usedForms->second : 0u;
     float dx = style->holeOffset != nullptr ? style->holeOffset->x : 0.0f;
     float dy = style->holeOffset != nullptr ? style->holeOffset->y : 0.0f;
     outPrintf("  (padstack %s\n", quoteName(padstackName(style)).c_str());
@@ -183,9 +276,14 @@ int writePadstacks() {
       outWrite(")\n");
     }
     outWrite("  )\n");
-    if ((style->flags & usedFlipped) == 0) continue;
+    const bool pinsFlipped = (style->flags & usedFlipped) != 0;
+    if (!pinsFlipped && (forms & (1u << FormFlipped)) == 0) {
+      writeTurnedForms(style, forms, top, bottom);
+      continue;
+    }
     // Seen from the other side: each shape mirrored, top and bottom exchanged.
-    outPrintf("  (padstack %s\n", flippedName(style->name).c_str());
+    outPrintf("  (padstack %s\n", pinsFlipped ? flippedName(style->name).c_str()
+                                              : padstackFormName(style, FormFlipped).c_str());
     for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
       if (!isRoutingLayer(layer)) continue;
       Shape copy{};
@@ -205,6 +303,7 @@ int writePadstacks() {
       outWrite(")\n");
     }
     outWrite("  )\n");
+    writeTurnedForms(style, forms, top, bottom);
   }
   return 0;
 }

@@ -7,12 +7,17 @@
 struct PadStyle;
 struct Shape;
 
-// The images, then the padstacks. 0 success.
+// The images, then the padstacks; in a file of the newer form the padstack
+// forms of the free pads are chosen first. 0 success.
 int writeLibrarySection();
+// For every free pad of the design, the first padstack form (in form order,
+// writer/forms.h) whose shape entries, as a sorted list of their texts, are
+// those of the pad's own form; kept in FreePad::padstackForm.
+void choosePadstackForms();
 // One image per Image: its outline, pins and keepouts.
 int writeImages();
-// One padstack per used style, and the flipped padstack of a style a flipped
-// pin needs.
+// One padstack per used style, the flipped padstack of a style a flipped pin
+// or a free pad needs, then the turned forms free pads use (writer/forms.h).
 int writePadstacks();
 // The style's shape on that layer number; a pseudo-layer shape is returned as
 // a copy placed on the layer. Null when none.

@@ -20,6 +20,7 @@ struct OutputStream {
   // while the file is written in place.
   std::string temporary;
   std::string target;
+  std::string* detour = nullptr;
 };
 
 OutputStream& stream() {
@@ -40,6 +41,10 @@ void flushBuffer(OutputStream& out) {
 
 void outWrite(std::string_view text) {
   OutputStream& out = stream();
+  if (out.detour != nullptr) {
+    out.detour->append(text);
+    return;
+  }
   out.buffer.append(text);
   if (out.buffer.size() >= FlushSize) flushBuffer(out);
 }
@@ -161,6 +166,10 @@ void abandonOutputFile() {
   }
   out.buffer.clear();
 }
+
+void startOutputDetour(std::string* text) { stream().detour = text; }
+
+void stopOutputDetour() { stream().detour = nullptr; }
 
 void startOutputCapture() {
   OutputStream& out = stream();

@@ -46,6 +46,12 @@ void abandonOutputFile();
 // everything buffered (a fresh start).
 void resetOutputStream();
 
+// Collects everything written from now on into `text` instead of the design
+// file, until stopOutputDetour() (used to compare what two entries would
+// write). Detours do not nest.
+void startOutputDetour(std::string* text);
+void stopOutputDetour();
+
 // Tests: collect the design file in memory instead of a file.
 void startOutputCapture();
 std::string takeOutputCapture();

@@ -9,6 +9,7 @@
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
+#include "writer/forms.h"
 #include "writer/names.h"
 #include "writer/output.h"
 #include "writer/shapes.h"
@@ -41,7 +42,20 @@ int writeWire(const Shape* wire) {
 void writeFreePad(const FreePad* pad) {
   // A via needs a padstack and a place; an item read without them is left out.
   if (pad->location == nullptr || pad->style == nullptr) return;
-  outPrintf("  (via %s ", quoteName(padstackName(pad->style)).c_str());
+  if (!design().newerDialect) {
+    outPrintf("  (via %s ", quoteName(padstackName(pad->style)).c_str());
+  } else {
+    // The padstack turned and flipped as the pad is (writer/forms.h).
+    int turns = 0;
+    if (!quarterTurns(pad->rotation, &turns)) {
+      logPrintf(
+          "# WARNING: %s item at %g %g: rotation %g is not a multiple of 90, padstack not "
+          "turned.\n",
+          (pad->kind & 2) != 0 ? "pad" : "via", static_cast<double>(pad->location->x),
+          static_cast<double>(pad->location->y), static_cast<double>(pad->rotation));
+    }
+    outPrintf("  (via %s ", padstackFormName(pad->style, pad->padstackForm).c_str());
+  }
   char text[RealPairTextSize];
   outWrite(std::string_view(text, formatRealPair(text, pad->location->x, pad->location->y)));
   outWrite("\n    ");
