@@ -415,6 +415,65 @@ TEST(ReadLayerContents, BoardItemsGoToTheBoardLists) {
   EXPECT_EQ(pointsOf(plane), "(0 0) (5 0)");
 }
 
+TEST(ReadLayerContents, CopperPoursJoinThePlaneAreasOnPlaneLayersAndThePoursElsewhere) {
+  startOnBoard(
+      "(layerNumRef 3)\n"
+      "(copperPour95 (pourType SolidPour) (netNameRef GND) (width 12)\n"
+      "  (pcbPoly (pt 0 0) (pt 5 0) (pt 5 5)) (island (islandOutline (pt 1 1) (pt 2 2))))\n"
+      "(layerNumRef 1)\n"
+      "(copperPour95 (pcbPoly (pt 1 1) (pt 2 1) (netNameRef GND)) (thermalType X))\n"
+      "(layerNumRef 6) (copperPour95 (netNameRef gnd))\n"
+      ") next");
+  ASSERT_EQ(readLayerContents(nullptr), 0);
+  EXPECT_EQ(nextWord(), "next");
+  const Design& d = design();
+  EXPECT_TRUE(d.newerDialect);
+  ASSERT_EQ(countOf(d.planeAreas), 1);
+  EXPECT_EQ(d.planeAreas->type, PlanePolygon);
+  EXPECT_EQ(d.planeAreas->layer, 3);
+  EXPECT_EQ(d.planeAreas->width, 0.0f);  // a pour is drawn at no width
+  EXPECT_EQ(d.planeAreas->net, findNet("GND"));
+  EXPECT_EQ(pointsOf(d.planeAreas), "(0 0) (5 0) (5 5)");
+  ASSERT_EQ(countOf(d.pourAreas), 2);
+  EXPECT_EQ(d.pourAreas->layer, 6);
+  EXPECT_EQ(d.pourAreas->net, findNet("GND"));
+  EXPECT_EQ(d.pourAreas->firstPoint, nullptr);
+  const Shape* pour = d.pourAreas->next;
+  EXPECT_EQ(pour->type, PlanePolygon);
+  EXPECT_EQ(pour->layer, 1);
+  EXPECT_EQ(pour->net, nullptr);  // the outline's own net does not count
+  EXPECT_EQ(pointsOf(pour), "(1 1) (2 1)");
+  EXPECT_EQ(d.boardWires, nullptr);
+}
+
+TEST(ReadLayerContents, CopperPoursFailAsPlaneObjectsAndArePassedOverInPatterns) {
+  startOnBoard("(layerNumRef 1) (copperPour95 (netNameRef NOSUCH)))");
+  EXPECT_NE(readLayerContents(nullptr), 0);
+  startOnBoard("(layerNumRef 1) (copperPour95 (pcbPoly (pt 1)))");
+  EXPECT_NE(readLayerContents(nullptr), 0);
+
+  startReading("(layerNumRef 1) (copperPour95 (netNameRef NOSUCH) (pcbPoly (pt 1)))) next");
+  PatternDef* pattern = newPatternDef("P");
+  ASSERT_EQ(readLayerContents(pattern), 0);
+  EXPECT_EQ(nextWord(), "next");
+  EXPECT_FALSE(design().newerDialect);
+  EXPECT_EQ(pattern->graphics, nullptr);
+}
+
+TEST(ReadLayerContents, AGluedLengthInATextOfTheOlderFormDropsTheText) {
+  for (bool newer : {false, true}) {
+    startOnBoard(
+        "(layerNumRef 1) (text (pt 10 20) \"T\" (extent 4mil 2)) (line (pt 0 0) (pt 1 1))) next");
+    design().newerDialect = newer;
+    ASSERT_EQ(readLayerContents(nullptr), 0);
+    EXPECT_EQ(nextWord(), "next");
+    EXPECT_EQ(countOf(design().boardKeepouts), newer ? 1 : 0);
+    EXPECT_EQ(countOf(design().boardWires), 1);
+    EXPECT_EQ(design().newerDialect, newer);  // a text never marks the newer form
+    EXPECT_EQ(takeLogCapture(), "");
+  }
+}
+
 TEST(ReadLayerContents, LinesAwayFromTheBoardLayerAreWires) {
   startOnBoard(
       "(line (pt 0 0))\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "base/messages.h"
 #include "base/text.h"
 #include "design/design.h"
@@ -305,6 +306,133 @@ TEST(ReadMultiLayer, FailuresEndTheReading) {
     EXPECT_NE(readMultiLayer(), 0) << c.text;
     EXPECT_EQ(takeLogCapture(), c.log) << c.text;
   }
+}
+
+struct SideCase {
+  const char* items;
+  float rotation;
+  int32_t flipped;
+};
+
+TEST(ReadFreePad, KeepsRotationAndSideAndPassesOverMalformedGroups) {
+  const SideCase cases[] = {
+      {"(rotation 90)", 90.0f, 0},
+      {"(rotation -30.5) (isFlipped True)", -30.5f, 1},
+      {"(isFlipped true) (rotation 1e2)", 100.0f, 1},
+      {"(rotation 90) (rotation 180)", 180.0f, 0},  // a later one replaces
+      {"(rotation 90 45 (x))", 90.0f, 0},           // the first token counts
+      {"(rotation abc) (isFlipped False)", 0.0f, 0},
+      {"(rotation) (isFlipped)", 0.0f, 0},
+      {"(rotation (90) 180) (isFlipped (True))", 0.0f, 0},
+      {"(rotation \"45\") (isFlipped \"TRUE\")", 45.0f, 1},
+  };
+  for (const SideCase& c : cases) {
+    std::string text = std::string("(padStyleRef P1) (pt 1 2) ") + c.items + ") next";
+    startReading(text.c_str());
+    PadStyle* p1 = newPadStyle("P1");
+    addPadStyleFlags(p1, padDef);
+    ASSERT_EQ(readFreePad(2, &design().freePads), 0) << c.items;
+    EXPECT_EQ(nextWord(), "next") << c.items;
+    const FreePad* pad = design().freePads;
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(pad->rotation, c.rotation) << c.items;
+    EXPECT_EQ(pad->flipped, c.flipped) << c.items;
+    EXPECT_EQ(takeLogCapture(), "") << c.items;
+  }
+}
+
+TEST(ReadFreePad, AnUnclosedSideGroupFailsAsASkippedOneWould) {
+  startReading("(padStyleRef P1) (pt 1 2) (rotation 90 (x)");
+  addPadStyleFlags(newPadStyle("P1"), padDef);
+  EXPECT_NE(readFreePad(2, &design().freePads), 0);
+}
+
+TEST(ReadFreePad, APatternViaMayNameAnUnknownNetOnlyInTheNewerForm) {
+  for (bool newer : {false, true}) {
+    startReading("(padStyleRef P1) (netNameRef \"GND\") (pt 0 0)) next");
+    addPadStyleFlags(newPadStyle("P1"), padDef);
+    design().newerDialect = newer;
+    EXPECT_EQ(readFreePad(1, nullptr), newer ? 0 : 1);
+    if (newer) {
+      EXPECT_EQ(nextWord(), "next");
+    }
+  }
+  // A board via or pad still needs its net.
+  startReading("(padStyleRef P1) (netNameRef \"GND\") (pt 0 0)) next");
+  addPadStyleFlags(newPadStyle("P1"), padDef);
+  design().newerDialect = true;
+  EXPECT_NE(readFreePad(2, &design().freePads), 0);
+  // In a pattern via the net's ")" is still expected.
+  startReading("(padStyleRef P1) (netNameRef \"GND\" x) (pt 0 0)) next");
+  addPadStyleFlags(newPadStyle("P1"), padDef);
+  design().newerDialect = true;
+  EXPECT_NE(readFreePad(1, nullptr), 0);
+}
+
+// A family of three graphics, "Primary", "alt" and one without a name.
+PatternFamily* makeFamily(const char* defaultGraphics) {
+  PatternFamily* family = newRecord<PatternFamily>();
+  const char* names[] = {"Primary", "alt", nullptr};
+  for (const char* name : names) {
+    PatternDef* member = newPatternDef("SOT");
+    member->graphicsName = name != nullptr ? copyString(name) : nullptr;
+    joinPatternFamily(family, member);
+  }
+  family->defaultGraphics = defaultGraphics != nullptr ? copyString(defaultGraphics) : nullptr;
+  return family;
+}
+
+struct GraphicsCase {
+  const char* defaultGraphics;
+  const char* item;  // the patternGraphicsNameRef item, if any
+  int member;        // index in the family, -1 for the missing-graphics failure
+};
+
+TEST(ReadPatternInstance, PlacesTheGraphicsOfAPatternFamily) {
+  const GraphicsCase cases[] = {
+      {"Primary", "", 0},
+      {nullptr, "", 0},
+      {"ALT", "", 1},
+      {"Primary", "(patternGraphicsNameRef \"Alt\")", 1},
+      {nullptr, "(patternGraphicsNameRef PRIMARY)", 0},
+      {"alt", "(patternGraphicsNameRef Alt) (patternGraphicsNameRef Primary)", 0},
+      {"alt", "(patternGraphicsNameRef)", 1},          // no name: the default
+      {nullptr, "(patternGraphicsNameRef (a) b)", 0},  // no name: the first
+      {"Primary", "(patternGraphicsNameRef Third x)", -1},
+      {"Missing", "", -1},
+  };
+  for (const GraphicsCase& c : cases) {
+    std::string text = std::string("(patternRef sot) (refDesRef U1) (pt 1 2) ") + c.item + ") next";
+    startReading(text.c_str());
+    PatternFamily* family = makeFamily(c.defaultGraphics);
+    CompDef* compDef = newCompDef("C1");
+    CompInst* u1 = instance("U1", "SOT", compDef);
+    if (c.member < 0) {
+      EXPECT_NE(readPatternInstance(), 0) << c.item;
+      std::string wanted = c.item[0] != '\0' ? "Third" : "Missing";
+      EXPECT_EQ(takeLogCapture(), "# ERROR: pattern SOT of U1 has no graphics " + wanted + ".\n");
+      continue;
+    }
+    ASSERT_EQ(readPatternInstance(), 0) << c.item;
+    EXPECT_EQ(nextWord(), "next") << c.item;
+    PatternDef* expected = family->first;
+    for (int i = 0; i < c.member; ++i) expected = expected->nextInFamily;
+    ASSERT_NE(u1->image, nullptr);
+    EXPECT_EQ(u1->image->pattern, expected) << c.item;
+  }
+}
+
+TEST(ReadPatternInstance, OutlineLayerAttributeGoesToTheChosenGraphics) {
+  startReading(
+      "(patternRef SOT) (attr \"PackageOutlineLayer\" \"Silk\") (refDesRef U1) (pt 1 2)"
+      " (patternGraphicsNameRef alt)) next");
+  PatternFamily* family = makeFamily(nullptr);
+  instance("U1", "SOT", newCompDef("C1"));
+  ASSERT_EQ(readPatternInstance(), 0);
+  EXPECT_EQ(family->first->outlineLayer, nullptr);
+  ASSERT_NE(family->first->nextInFamily->outlineLayer, nullptr);
+  EXPECT_STREQ(family->first->nextInFamily->outlineLayer, "Silk");
+  EXPECT_EQ(family->last->outlineLayer, nullptr);
 }
 
 }  // namespace

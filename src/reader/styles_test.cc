@@ -375,4 +375,103 @@ TEST(ReadLibrarySection, FailsWhenAnItemFailsOrTheSectionIsNotClosed) {
   }
 }
 
+TEST(FindPadStyle, TheNewerFormFallsBackToAnotherLetterCase) {
+  startFresh();
+  PadStyle* older = newPadStyle("V:EX26Y26D131");
+  addPadStyleFlags(older, viaDef | used | viaListed);
+  PadStyle* newer = newPadStyle("v:ex26y26d131");
+  addPadStyleFlags(newer, viaDef | used | viaListed);
+  PadStyle* exact = newPadStyle("V:Ex26y26d131");
+  addPadStyleFlags(exact, padDef);
+  PadStyle* pad = newPadStyle("p1");
+  addPadStyleFlags(pad, padDef);
+
+  // Before the file shows the newer form, names compare exactly.
+  EXPECT_EQ(findPadStyle("P1", padDef), nullptr);
+  EXPECT_EQ(findPadStyle("V:Ex26y26d131", viaDef), nullptr);
+
+  design().newerDialect = true;
+  EXPECT_EQ(findPadStyle("P1", padDef), pad);
+  EXPECT_EQ(findPadStyle("P1", viaDef), nullptr);  // the kind still counts
+  // The first from the head that differs only in case, unless one is exact.
+  EXPECT_EQ(findPadStyle("V:Ex26y26d131", viaDef), newer);
+  EXPECT_EQ(findPadStyle("V:EX26Y26D131", viaDef), older);
+  EXPECT_EQ(findPadStyle("V:Ex26y26d131", padDef), exact);
+  EXPECT_EQ(findPadStyle("V:EX26Y26D13", viaDef), nullptr);
+  // Padstack names still compare exactly: no pad style is named exactly
+  // like either via style, so neither is renamed.
+  EXPECT_EQ(padstackName(older), "V:EX26Y26D131");
+  EXPECT_EQ(padstackName(newer), "v:ex26y26d131");
+}
+
+TEST(ReadLibrarySection, ReadsAPatternDefExtendedAsOnePatternPerGraphics) {
+  startReading(
+      "lib (padStyleDef \"P1\" (padShape (layerNumRef 1) (padShapeType Rect) (shapeWidth 2)"
+      " (shapeHeight 4)))\n"
+      "(patternDefExtended \"SOT23_1\" (originalName \"SOT23\")\n"
+      "  (patternGraphicsNameRef \"Primary\" (x))\n"
+      "  (patternGraphicsDef (patternGraphicsNameDef \"Primary\")\n"
+      "    (multiLayer (pad (padNum 1) (padStyleRef \"p1\") (pt 0 0)))\n"
+      "    (layerContents (layerNumRef 4) (line (pt 0 0) (pt 5 5))))\n"
+      "  (patternGraphicsDef (patternGraphicsNameDef) (patternGraphicsNameDef \"A\")\n"
+      "    (patternGraphicsNameDef \"Alt\") (refPoint (pt 1 2)) (other 1))\n"
+      "  (patternGraphicsDef (multiLayer (pad (padNum 3) (padStyleRef P1) (pt 1 1))))\n"
+      "  (patternGraphicsNameRef (nested) \"ignored\")\n"
+      ") (patternDefExtended \"EMPTY\")) next");
+  ASSERT_EQ(readLibrarySection(), 0);
+  EXPECT_EQ(nextWord(), "next");
+  EXPECT_TRUE(design().newerDialect);
+  // Each graphics is a PatternDef of the pattern's name at the head of the list.
+  PatternDef* third = design().patternDefs;
+  ASSERT_NE(third, nullptr);
+  PatternDef* alt = third->next;
+  ASSERT_NE(alt, nullptr);
+  PatternDef* primary = alt->next;
+  ASSERT_NE(primary, nullptr);
+  EXPECT_EQ(primary->next, nullptr);
+  EXPECT_EQ(findPatternDef("sot23_1"), third);
+  for (PatternDef* member : {primary, alt, third}) {
+    EXPECT_STREQ(member->name, "SOT23_1");
+    ASSERT_NE(member->family, nullptr);
+    EXPECT_EQ(member->family, primary->family);
+    ASSERT_NE(member->refPoint, nullptr);
+  }
+  EXPECT_EQ(primary->family->first, primary);
+  EXPECT_EQ(primary->nextInFamily, alt);
+  EXPECT_EQ(alt->nextInFamily, third);
+  EXPECT_EQ(third->nextInFamily, nullptr);
+  ASSERT_NE(primary->family->defaultGraphics, nullptr);
+  EXPECT_STREQ(primary->family->defaultGraphics, "Primary");
+  EXPECT_STREQ(primary->graphicsName, "Primary");
+  EXPECT_STREQ(alt->graphicsName, "Alt");
+  EXPECT_EQ(third->graphicsName, nullptr);
+  // The bodies are read as those of a patternDef (the style found in
+  // another case, since the keyword marked the newer form).
+  ASSERT_NE(primary->pads, nullptr);
+  EXPECT_EQ(primary->pads->style, findPadStyle("P1", padDef));
+  ASSERT_NE(primary->graphics, nullptr);
+  EXPECT_EQ(alt->pads, nullptr);
+  EXPECT_EQ(alt->refPoint->x, 1.0f);
+  EXPECT_EQ(alt->refPoint->y, 2.0f);
+  EXPECT_EQ(primary->refPoint->x, 0.0f);
+  ASSERT_NE(third->pads, nullptr);
+  EXPECT_EQ(third->pads->padNum, 3);
+}
+
+TEST(ReadLibrarySection, APatternDefExtendedFailsAsAPatternDefWould) {
+  const char* sections[] = {
+      "lib (patternDefExtended X (patternGraphicsDef (multiLayer (pad (padStyleRef NO)))))) ",
+      "lib (patternDefExtended X (patternGraphicsDef (refPoint (pt 1))))) ",
+      "lib (patternDefExtended X (patternGraphicsDef (layerContents (planeObj))))) ",
+      "lib (patternDefExtended X (patternGraphicsDef) word)) ",
+      "lib (patternDefExtended X (patternGraphicsDef word)) ",
+      "lib (patternDefExtended X (patternGraphicsNameRef a",
+      "lib (patternDefExtended",
+  };
+  for (const char* section : sections) {
+    startReading(section);
+    EXPECT_NE(readLibrarySection(), 0) << section;
+  }
+}
+
 }  // namespace

@@ -134,4 +134,108 @@ TEST(ReadPoint, MissingCoordinateGivesNull) {
   }
 }
 
+struct GluedCase {
+  const char* units;
+  const char* text;
+  float expected;
+  const char* next;  // the token read after the length
+};
+
+TEST(ReadLength, ReadsAUnitGluedToTheNumber) {
+  const GluedCase cases[] = {
+      {"mil", "60mil x", 60.0f, "x"},
+      {"mil", "60MIL x", 60.0f, "x"},
+      {"Mil", "60mil x", 60.0f, "x"},
+      {"mil", "1.524mm x", 60.000004f, "x"},  // 1.524f / 0.0254, rounded to float
+      {"mil", ".5In )", 500.0f, ")"},
+      {"mil", "5.mil x", 5.0f, "x"},
+      {"mil", "+1e1mil x", 10.0f, "x"},
+      {"mil", "-2.5E-1Mm x", static_cast<float>(-0.25 / 0.0254), "x"},
+      {"mm", "10mil x", 0.254f, "x"},
+      {"mm", "2in x", 50.8f, "x"},
+      // The unit is the suffix: a unit token after it is not read.
+      {"mil", "7mil mm", 7.0f, "mm"},
+  };
+  for (const GluedCase& c : cases) {
+    startInsideLine(c.text, c.units);
+    float value = -1.0f;
+    ASSERT_EQ(readLength(&value), 0) << c.units << " / " << c.text;
+    EXPECT_EQ(value, c.expected) << c.units << " / " << c.text;
+    EXPECT_EQ(followingToken(), c.next) << c.units << " / " << c.text;
+    EXPECT_TRUE(design().newerDialect) << c.text;
+  }
+}
+
+TEST(ReadLength, RefusesWhatIsNoNumberWithAGluedUnit) {
+  const char* const texts[] = {
+      "60mils",     "mil",   "1.2.3mm", "1/2mil", "e5mm", "60m",
+      "\"60 mil\"", "5e+mm", "-mil",    ".mil",   "5ein",
+  };
+  for (const char* text : texts) {
+    startInsideLine(text, "mil");
+    float value = 42.0f;
+    EXPECT_NE(readLength(&value), 0) << text;
+    EXPECT_EQ(value, 42.0f) << text;
+    EXPECT_FALSE(design().newerDialect) << text;
+  }
+}
+
+TEST(ReadLength, TestsTheWholeTokenNotItsCutText) {
+  // 1100 digits and a unit: the token text handed out is cut to 1023
+  // characters, yet the whole token is a glued length.
+  std::string digits(1100, '0');
+  digits[0] = '1';
+  startInsideLine((digits + "mil x").c_str(), "mil");
+  float value = 0.0f;
+  ASSERT_EQ(readLength(&value), 0);
+  EXPECT_TRUE(std::isinf(value));  // far beyond what a float holds, as the token's own value
+  EXPECT_EQ(followingToken(), "x");
+  // Digits that are cut off just before a unit-like end are still no unit.
+  startInsideLine((digits + "milx x").c_str(), "mil");
+  EXPECT_NE(readLength(&value), 0);
+}
+
+TEST(ReadLength, GluedUnitInATextNeedsTheNewerFormAlready) {
+  startInsideLine("60mil x", "mil");
+  float value = 42.0f;
+  EXPECT_NE(readLength(&value, InsideText), 0);
+  EXPECT_EQ(value, 42.0f);
+  EXPECT_FALSE(design().newerDialect);
+
+  startInsideLine("60mil 1mm x", "mil");
+  design().newerDialect = true;
+  ASSERT_EQ(readLength(&value, InsideText), 0);
+  EXPECT_EQ(value, 60.0f);
+  Point* point = nullptr;
+  startInsideLine("1mm 30mil )", "mm");
+  design().newerDialect = true;
+  point = readPoint(InsideText);
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->x, 1.0f);
+  EXPECT_EQ(point->y, 0.762f);
+}
+
+TEST(ReadLength, GluedUnitWithoutFileUnitsFails) {
+  startInsideLine("1mm x", nullptr);
+  float value = 42.0f;
+  EXPECT_NE(readLength(&value), 0);
+  EXPECT_EQ(value, 42.0f);
+  EXPECT_TRUE(design().unitsUnknown);
+  EXPECT_EQ(takeLogCapture(), UnknownUnitsLine);
+}
+
+TEST(ReadPoint, EachCoordinateMayCarryItsOwnUnit) {
+  startInsideLine("1.524mm 30mil )", "mil");
+  Point* point = readPoint();
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->x, 60.000004f);
+  EXPECT_EQ(point->y, 30.0f);
+  startInsideLine("94.24815 mm 4500.0 )", "mil");
+  point = readPoint();
+  ASSERT_NE(point, nullptr);
+  EXPECT_EQ(point->x, static_cast<float>(static_cast<double>(94.24815f) / 0.0254));
+  EXPECT_EQ(point->y, 4500.0f);
+  EXPECT_FALSE(design().newerDialect);  // unit tokens are the older form
+}
+
 }  // namespace
