@@ -229,7 +229,8 @@ int readFreePad(int16_t kind, FreePad** list) {
         } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
           if (list == nullptr && design().newerDialect) {
             // A via of a pattern stands before the netlist; in the newer
-            // form it may name a net that is read later, and is kept on none.
+            // form it may name a net that is read later: the name is passed
+            // over.
             if (readToken() != 0) return 1;
             Net* found = findNet(tokenText);
             if (found != nullptr) net = found;

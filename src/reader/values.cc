@@ -1,5 +1,6 @@
 #include "reader/values.h"
 
+#include <string>
 #include <string_view>
 
 #include "base/memory.h"
