@@ -25,6 +25,20 @@ std::string readWhole(const std::string& path) {
   return text.str();
 }
 
+// The log without its memory figures, which differ from run to run.
+std::string withoutMemoryFigures(const std::string& log) {
+  std::istringstream lines(log);
+  std::string line, kept;
+  while (std::getline(lines, line)) {
+    if (line.find("bytes free.") != std::string::npos ||
+        line.find("bytes used.") != std::string::npos) {
+      line = "# <memory>";
+    }
+    kept += line + "\n";
+  }
+  return kept;
+}
+
 // Every test runs in a fresh temporary directory, so that log files named on
 // the command line land there; the log is captured.
 class CommandLine : public testing::Test {
@@ -104,8 +118,17 @@ TEST_F(CommandLine, GrammarAndMessages) {
        "quoted.log"},
       // An empty log name opens no file; the log stays on standard output.
       {{"in.pcb", "-log", ""}, 0, banner, true, "in.pcb", false, "", true, ""},
-      // A log that cannot be opened is dropped without a word.
-      {{"in.pcb", "-log", "no-such-folder/x.log"}, 0, banner, true, "in.pcb", false, "", false, ""},
+      // The parsing creates no log file, so one that cannot be created is
+      // still named here; the run finds out once the names are settled.
+      {{"in.pcb", "-log", "no-such-folder/x.log"},
+       0,
+       banner,
+       true,
+       "in.pcb",
+       false,
+       "",
+       true,
+       "no-such-folder/x.log"},
       // The word after an option is its value, even when it looks like an option.
       {{"in.pcb", "-o", "-x"}, 0, banner, true, "in.pcb", true, "-x", false, ""},
       {{"a.pcb", "b.pcb"},
@@ -219,12 +242,29 @@ TEST_F(CommandLine, GrammarAndMessages) {
   }
 }
 
-TEST_F(CommandLine, BannerAndLaterMessagesGoToTheLogFile) {
+TEST_F(CommandLine, ARunRefusedForItsOptionsCreatesNoLogFile) {
+  // The banner and the refusal were held for the log file; the file is never
+  // created, so they go to standard output.
+  EXPECT_EQ(run({"in.pcb", "-log", "run.log", "-q"}), 1);
+  EXPECT_EQ(takeLogCapture(), std::string(Banner) + "# ERROR: unrecognized option -q.\n");
+  struct stat info;
+  EXPECT_NE(stat("run.log", &info), 0);
+}
+
+TEST_F(CommandLine, TheBannerHeldForTheLogFileIsWrittenIntoItFirst) {
   stopLogCapture();
-  RunNames names;
-  EXPECT_EQ(parse({"in.pcb", "-log", "run.log", "-q"}, &names), 1);
-  closeLog();
-  EXPECT_EQ(readWhole("run.log"), std::string(Banner) + "# ERROR: unrecognized option -q.\n");
+  { std::ofstream("in.pcb") << "ORVEX_ASCII\n(asciiHeader (fileUnits furlong))\n"; }
+  EXPECT_EQ(run({"in.pcb", "-log", "run.log"}), 1);
+  std::string log = withoutMemoryFigures(readWhole("run.log"));
+  EXPECT_EQ(log, std::string(Banner) +
+                     "#\n# ORVEX ASCII file in.pcb \n"
+                     "# will be translated to KORVANTH Design File format.\n"
+                     "# The KORVANTH design file will be named in.dsn\n"
+                     "#\n# <memory>\n"
+                     "#\n# Reading input file in.pcb.\n"
+                     "# Reading asciiHeader section.\n"
+                     "# ERROR: in.pcb:2: unknown units \"furlong\".\n"
+                     "# <memory>\n");
 }
 
 TEST_F(CommandLine, LogNamingTheInputThroughAnotherTextLeavesTheInputAlone) {
@@ -309,20 +349,6 @@ TEST_F(CommandLine, LogNamingTheOutputGivenWithDashOIsRefusedBeforeTheInputIsAsk
 }  // namespace
 
 namespace {
-
-// The log without its memory figures, which differ from run to run.
-std::string withoutMemoryFigures(const std::string& log) {
-  std::istringstream lines(log);
-  std::string line, kept;
-  while (std::getline(lines, line)) {
-    if (line.find("bytes free.") != std::string::npos ||
-        line.find("bytes used.") != std::string::npos) {
-      line = "# <memory>";
-    }
-    kept += line + "\n";
-  }
-  return kept;
-}
 
 TEST_F(CommandLine, TwoRunsInOneProcessGiveIdenticalFilesAndLogs) {
   stopLogCapture();

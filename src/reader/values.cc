@@ -1,6 +1,7 @@
 #include "reader/values.h"
 
 #include "base/memory.h"
+#include "base/messages.h"
 #include "base/text.h"
 #include "design/nets.h"
 #include "design/shapes.h"
@@ -11,7 +12,10 @@ int readLength(float* value) {
   float number = 0.0f;
   if (readReal(&number, 1) != 0) return 1;
   int32_t code = 0;
-  if (nextToken(&code, tokenText, 0) != 0) return 1;
+  if (nextToken(&code, tokenText, 0) != 0) {
+    noteExpected("a unit or \")\"", nullptr);
+    return 1;
+  }
   tokenCode = code;
   if (!isUnitName(tokenText)) {
     // Not a unit: the number is already in design units, and the token
@@ -41,7 +45,10 @@ Point* readPoint() {
 int readNetNameRef(Net** net) {
   if (readToken() != 0) return 1;
   Net* found = findNet(tokenText);
-  if (found == nullptr) return 1;
+  if (found == nullptr) {
+    noteReadFailure("no net named \"%s\"", tokenText);
+    return 1;
+  }
   *net = found;
   return expectClose();
 }
