@@ -1,5 +1,6 @@
 #include "driver/run.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -625,6 +627,101 @@ TEST_F(ReadFailures, EveryFailedReadHasExactlyOneReasonLine) {
     if (HasFailure()) break;
   }
   EXPECT_GT(failed, 3000);
+}
+
+}  // namespace
+
+namespace {
+
+// Every entry of the current folder with its bytes (a link with its target).
+std::map<std::string, std::string> folderSnapshot() {
+  std::map<std::string, std::string> files;
+  DIR* dir = opendir(".");
+  if (dir == nullptr) return files;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info;
+    if (lstat(name.c_str(), &info) != 0) continue;
+    if (S_ISLNK(info.st_mode)) {
+      char target[256] = {};
+      ssize_t length = readlink(name.c_str(), target, sizeof target - 1);
+      files[name] = "link to " + std::string(target, length > 0 ? static_cast<size_t>(length) : 0);
+    } else {
+      files[name] = readWhole(name);
+    }
+  }
+  closedir(dir);
+  return files;
+}
+
+struct RefusedCase {
+  const char* what;
+  std::vector<const char*> args;
+  const char* reply;  // standard input for the prompt, or null for none
+  std::string log;    // what the refused run printed (on standard output)
+};
+
+TEST_F(CommandLine, ARefusedRunLeavesEveryFileAsItWas) {
+  const std::string banner = Banner;
+  const RefusedCase cases[] = {
+      {"the prompt names the log file as the input",
+       {"-log", "cpu.pcb"},
+       "cpu.pcb\n",
+       banner + "> Enter full name of the ORVEX ASCII file: "
+                "# ERROR: log file cpu.pcb is the same file as the input file.\n"},
+      {"the prompt names the log file through a link",
+       {"-log", "link.pcb"},
+       "cpu.pcb\n",
+       banner + "> Enter full name of the ORVEX ASCII file: "
+                "# ERROR: log file link.pcb is the same file as the input file.\n"},
+      {"standard input ends at the prompt",
+       {"-log", "old.log"},
+       "",
+       banner + "> Enter full name of the ORVEX ASCII file: # ERROR: no input file name given.\n"},
+      {"the log names the existing output through a link",
+       {"cpu.pcb", "-o", "cpu.dsn", "-log", "dsnlink.dsn"},
+       nullptr,
+       banner + "# ERROR: log file dsnlink.dsn is the same file as the output file.\n"},
+      {"the log names the derived output through another spelling",
+       {"cpu.pcb", "-log", "./cpu.dsn"},
+       nullptr,
+       banner + "# ERROR: log file ./cpu.dsn is the same file as the output file.\n"},
+      {"the log names the input through a hard link",
+       {"cpu.pcb", "-log", "hard.pcb"},
+       nullptr,
+       "# ERROR: log file hard.pcb is the same file as the input file.\n"},
+      {"an unknown option",
+       {"cpu.pcb", "-log", "old.log", "-q"},
+       nullptr,
+       banner + "# ERROR: unrecognized option -q.\n"},
+      {"input and output are one file",
+       {"cpu.pcb", "-o", "link.pcb", "-log", "old.log"},
+       nullptr,
+       banner + "#\n# ERROR: Input and output files have same names.\n"},
+      {"a second -o",
+       {"cpu.pcb", "-log", "old.log", "-o", "a.dsn", "-o", "b.dsn"},
+       nullptr,
+       banner + "# ERROR: -o option specified more than once.\n"},
+  };
+  { std::ofstream("cpu.pcb") << "ORVEX_ASCII\n(asciiHeader (fileUnits mil))\n"; }
+  { std::ofstream("cpu.dsn") << "(PCB an earlier design\n)\n"; }
+  { std::ofstream("old.log") << "# an earlier log\n"; }
+  ASSERT_EQ(symlink("cpu.pcb", "link.pcb"), 0);
+  ASSERT_EQ(symlink("cpu.dsn", "dsnlink.dsn"), 0);
+  ASSERT_EQ(link("cpu.pcb", "hard.pcb"), 0);
+  const std::map<std::string, std::string> before = folderSnapshot();
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string reply = dir_ + ".reply";
+    { std::ofstream(reply) << (c.reply != nullptr ? c.reply : ""); }
+    ASSERT_NE(std::freopen(reply.c_str(), "r", stdin), nullptr);
+    startFresh();
+    EXPECT_EQ(run(c.args), 1);
+    EXPECT_EQ(takeLogCapture(), c.log);
+    EXPECT_TRUE(folderSnapshot() == before);
+  }
+  std::remove((dir_ + ".reply").c_str());
 }
 
 }  // namespace
