@@ -26,6 +26,7 @@ LogStream& logStream() {
 
 struct ReadFailure {
   bool noted = false;
+  bool lasting = false;
   std::string reason;
 };
 
@@ -179,6 +180,17 @@ void noteReadFailure(const char* format, ...) {
   va_end(args);
 }
 
+void noteLastingFailure(const char* format, ...) {
+  ReadFailure& failure = readFailure();
+  if (failure.noted) return;
+  failure.noted = true;
+  failure.lasting = true;
+  va_list args;
+  va_start(args, format);
+  formatTo([&](std::string_view text) { failure.reason.assign(text); }, format, args);
+  va_end(args);
+}
+
 void noteExpected(const char* expected, const char* found) {
   if (found == nullptr) {
     noteReadFailure("expected %s, found the end of the input", expected);
@@ -207,7 +219,7 @@ void logReadFailure(const char* sourceName, long lineNumber) {
 TentativeRead::TentativeRead() : hadReason_(readFailure().noted) {}
 
 TentativeRead::~TentativeRead() {
-  if (!hadReason_) clearReadFailure();
+  if (!hadReason_ && !readFailure().lasting) clearReadFailure();
 }
 
 void logMessage(int32_t code, const char* text1, const char* text2, long number1, long number2) {
@@ -217,7 +229,7 @@ void logMessage(int32_t code, const char* text1, const char* text2, long number1
   switch (code) {
     case 1:
       logPrintf("# ERROR: memory shortage - could not allocate %ld bytes.\n", number1);
-      noteReadFailure("memory shortage");
+      noteLastingFailure("memory shortage");
       break;
     case 8:
       logWrite("#\n# ERROR in pattern of ARC.\n#\n");

@@ -58,6 +58,9 @@ void logMessage(int32_t code, const char* text1 = nullptr, const char* text2 = n
 // first note counts until clearReadFailure(), so the failures a fault causes
 // on the way out add nothing. A memory shortage (message 1) notes itself.
 void noteReadFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a failure no reader goes on after (memory, a line that cannot
+// be held): a TentativeRead does not forget it.
+void noteLastingFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Notes `expected EXPECTED, found "TOKEN"`, the token cut to a readable
 // length; a null token is the end of the input.
 void noteExpected(const char* expected, const char* found);
@@ -69,7 +72,7 @@ void logReadFailure(const char* sourceName, long lineNumber);
 
 // Lives while a reader tries something it may give up and go on without (an
 // item it drops): reasons noted meanwhile are forgotten again at the end,
-// unless one had been noted before.
+// unless one had been noted before or the reason is a lasting one.
 class TentativeRead {
  public:
   TentativeRead();

@@ -155,6 +155,14 @@ TEST_F(ReadFailureReason, ATentativeReadForgetsItsOwnNotesOnly) {
     noteReadFailure("second");
   }
   EXPECT_EQ(readFailureReason(), "first");
+  clearReadFailure();
+  {
+    // A memory shortage is never taken back.
+    TentativeRead dropped;
+    logMessage(1, nullptr, nullptr, 64);
+  }
+  takeLogCapture();
+  EXPECT_EQ(readFailureReason(), "memory shortage");
 }
 
 TEST(HeldLog, LinesWaitUntilTheLogFileIsKnownAndGoThereFirst) {

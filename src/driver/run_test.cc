@@ -577,7 +577,12 @@ TEST_F(ReadFailures, OpenFailuresSayWhyAndNeedNoReasonLine) {
       {"folder.pcb", "Is a directory"},
       {"no-such-folder/x.pcb", "No such file or directory"},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // The superuser reads every file, so the case needs an ordinary user.
+  { std::ofstream("locked.pcb") << "ORVEX_ASCII\n"; }
+  ASSERT_EQ(chmod("locked.pcb", 0), 0);
+  if (geteuid() != 0) all.push_back({"locked.pcb", "Permission denied"});
+  for (const Case& c : all) {
     SCOPED_TRACE(c.input);
     startFresh();
     EXPECT_EQ(run({c.input, "-o", "x.dsn"}), 1);

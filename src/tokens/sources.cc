@@ -77,7 +77,7 @@ bool appendToLine(TokenReader& r, char c) {
   }
   if (!held) {
     if (r.line.size() >= MaxLineLength) {
-      noteReadFailure("a line longer than %zu characters cannot be held", MaxLineLength);
+      noteLastingFailure("a line longer than %zu characters cannot be held", MaxLineLength);
     }
     logMessage(1, nullptr, nullptr, static_cast<long>(std::min(r.line.size() + 1, MaxLineLength)));
     r.outOfMemory = true;
