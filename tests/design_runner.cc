@@ -26,13 +26,14 @@
 //   NAME.log     the expected log file NAME.log; when absent, no NAME.log may
 //                exist after the run.
 //   NAME.stdout  what standard output must show (default: nothing).
+//   NAME.stderr  what standard error must show (default: nothing, so that a
+//                sanitizer report fails the design).
 // Every comparison is byte for byte, except that the numbers of the memory
 // lines ("... bytes free.", "... bytes used.") are replaced by N on both
-// sides. Standard error must stay empty (a sanitizer report lands there), and
-// the input file must be left as it was. The translator runs with the umask
-// 022: a design file it creates must have the permission bits 0644, one that
-// replaces NAME.before keeps 0640. After the run the directory must hold no
-// file but the input, the link and the expected files (no temporary file
+// sides. The input file must be left as it was. The translator runs with the
+// umask 022: a design file it creates must have the permission bits 0644, one
+// that replaces NAME.before keeps 0640. After the run the directory must hold
+// no file but the input, the link and the expected files (no temporary file
 // left behind).
 #include <dirent.h>
 #include <fcntl.h>
@@ -393,8 +394,8 @@ TEST_P(Design, MatchesExpectedFiles) {
       runTranslator(runDir, args, stdinPath, work + "/stdout", work + "/stderr", fileSizeLimit);
   EXPECT_EQ(run.status, expectedStatus) << run.description;
 
-  std::string errors = readFile(work + "/stderr").value_or("");
-  EXPECT_TRUE(errors.empty()) << "standard error:\n" << errors;
+  expectSameFile("standard error", readFile(source + ".stderr").value_or(""),
+                 readFile(work + "/stderr").value_or(""));
   expectSameFile("standard output", readFile(source + ".stdout").value_or(""),
                  readFile(work + "/stdout").value_or(""));
   std::optional<std::string> expectedDesign = readFile(source + ".dsn");

@@ -1,5 +1,6 @@
 #include "base/messages.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <string>
 #include <string_view>
@@ -13,12 +14,29 @@ struct LogStream {
   FILE* file = nullptr;  // null: standard output
   bool capturing = false;
   std::string captured;
+  bool holding = false;
+  std::string held;
+  int writeError = 0;  // the first error of a write, a flush or the close
 };
 
 LogStream& logStream() {
   static LogStream stream;
   return stream;
 }
+
+struct ReadFailure {
+  bool noted = false;
+  bool lasting = false;
+  std::string reason;
+};
+
+ReadFailure& readFailure() {
+  static ReadFailure failure;
+  return failure;
+}
+
+// Tokens longer than this are cut in a reason, so that the line stays short.
+constexpr size_t LongestQuotedToken = 40;
 
 FILE* target() {
   LogStream& log = logStream();
@@ -53,6 +71,19 @@ void writeConsole(std::string_view text) {
   std::fflush(stdout);
 }
 
+// Remembers the first error of the log stream, so that a lost log line is
+// reported at the end of the run instead of being passed over.
+void noteWriteError(LogStream& log, FILE* stream) {
+  if (log.writeError == 0) log.writeError = errno != 0 ? errno : EIO;
+  std::clearerr(stream);
+}
+
+void flushTarget(LogStream& log) {
+  FILE* stream = target();
+  errno = 0;
+  if (std::fflush(stream) != 0 || std::ferror(stream)) noteWriteError(log, stream);
+}
+
 }  // namespace
 
 void logWrite(std::string_view text) {
@@ -61,7 +92,13 @@ void logWrite(std::string_view text) {
     log.captured.append(text);
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), target());
+  if (log.holding) {
+    log.held.append(text);
+    return;
+  }
+  FILE* stream = target();
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) noteWriteError(log, stream);
 }
 
 void logPrintf(const char* format, ...) {
@@ -79,18 +116,34 @@ void consolePrintf(const char* format, ...) {
 }
 
 void flushLog() {
-  if (!logStream().capturing) std::fflush(target());
+  LogStream& log = logStream();
+  if (!log.capturing && !log.holding) flushTarget(log);
 }
 
-void setLogFile(FILE* file) { logStream().file = file; }
+void holdLog() { logStream().holding = true; }
 
-void closeLog() {
+void setLogFile(FILE* file) {
   LogStream& log = logStream();
+  log.file = file;
+  if (!log.holding) return;
+  log.holding = false;
+  std::string held;
+  held.swap(log.held);
+  logWrite(held);
+}
+
+int closeLog() {
+  LogStream& log = logStream();
+  if (log.holding) setLogFile(log.file);
+  if (!log.capturing) flushTarget(log);
   if (log.file != nullptr) {
-    std::fclose(log.file);
+    errno = 0;
+    if (std::fclose(log.file) != 0 && log.writeError == 0)
+      log.writeError = errno != 0 ? errno : EIO;
     log.file = nullptr;
   }
   std::fflush(stdout);
+  return log.writeError;
 }
 
 void resetLogStream() {
@@ -117,6 +170,58 @@ void stopLogCapture() {
   log.captured.clear();
 }
 
+void noteReadFailure(const char* format, ...) {
+  ReadFailure& failure = readFailure();
+  if (failure.noted) return;
+  failure.noted = true;
+  va_list args;
+  va_start(args, format);
+  formatTo([&](std::string_view text) { failure.reason.assign(text); }, format, args);
+  va_end(args);
+}
+
+void noteLastingFailure(const char* format, ...) {
+  ReadFailure& failure = readFailure();
+  if (failure.noted) return;
+  failure.noted = true;
+  failure.lasting = true;
+  va_list args;
+  va_start(args, format);
+  formatTo([&](std::string_view text) { failure.reason.assign(text); }, format, args);
+  va_end(args);
+}
+
+void noteExpected(const char* expected, const char* found) {
+  if (found == nullptr) {
+    noteReadFailure("expected %s, found the end of the input", expected);
+    return;
+  }
+  std::string_view token(found);
+  if (token.size() > LongestQuotedToken) {
+    noteReadFailure("expected %s, found \"%.*s...\"", expected,
+                    static_cast<int>(LongestQuotedToken), found);
+  } else {
+    noteReadFailure("expected %s, found \"%s\"", expected, found);
+  }
+}
+
+const std::string& readFailureReason() { return readFailure().reason; }
+
+void clearReadFailure() { readFailure() = ReadFailure{}; }
+
+void logReadFailure(const char* sourceName, long lineNumber) {
+  const ReadFailure& failure = readFailure();
+  if (!failure.noted) return;
+  logPrintf("# ERROR: %s:%ld: %s.\n", sourceName != nullptr ? sourceName : "", lineNumber,
+            failure.reason.c_str());
+}
+
+TentativeRead::TentativeRead() : hadReason_(readFailure().noted) {}
+
+TentativeRead::~TentativeRead() {
+  if (!hadReason_ && !readFailure().lasting) clearReadFailure();
+}
+
 void logMessage(int32_t code, const char* text1, const char* text2, long number1, long number2) {
   if (code > 100) return;
   const char* t1 = text1 != nullptr ? text1 : "";
@@ -124,6 +229,7 @@ void logMessage(int32_t code, const char* text1, const char* text2, long number1
   switch (code) {
     case 1:
       logPrintf("# ERROR: memory shortage - could not allocate %ld bytes.\n", number1);
+      noteLastingFailure("memory shortage");
       break;
     case 8:
       logWrite("#\n# ERROR in pattern of ARC.\n#\n");
@@ -141,7 +247,7 @@ void logMessage(int32_t code, const char* text1, const char* text2, long number1
       logPrintf("# ERROR: unrecognized clearance type %s.\n", t1);
       break;
     case 13:
-      logPrintf("# ERROR: cannot open file %s for read access.\n", t1);
+      logPrintf("# ERROR: cannot open file %s for read access (%s).\n", t1, t2);
       break;
     case 14:
       logPrintf("# ERROR: file %s line %ld, token %ld = %s.\n", t1, number1, number2, t2);
@@ -151,8 +257,8 @@ void logMessage(int32_t code, const char* text1, const char* text2, long number1
       break;
     case 16:
       // The memory figure of the moment the reading was given up.
-      logPrintf("# ERROR: reading of file %s aborted on line %ld.  %lu bytes free.\n", t1, number1,
-                static_cast<unsigned long>(availableMemory()));
+      logPrintf("# ERROR: reading of file %s aborted on line %ld.  %llu bytes free.\n", t1, number1,
+                static_cast<unsigned long long>(availableMemory()));
       break;
     case 17:
       logPrintf("# ERROR: net %s's VIASTYLE attribute references unknown style: %s.\n", t1, t2);

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-// The log stream is standard output until openLogFile() replaces it.
+// The log stream is standard output until setLogFile() replaces it, or held
+// in memory after holdLog() until setLogFile() says where it goes.
 // Writes go through a buffer that is flushed at closeLog(), flushLog(), and
 // before anything is read from standard input.
 void logPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -20,10 +21,16 @@ void flushLog();
 // log is captured (tests), these lines join the captured text.
 void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// Makes `file` the log stream (it is then closed by closeLog()).
+// Keeps every later log line in memory, until setLogFile() is called: the
+// lines of a run whose log file cannot be created yet.
+void holdLog();
+// Makes `file` the log stream (it is then closed by closeLog()), or standard
+// output when `file` is null; the lines held so far are written there first.
 void setLogFile(FILE* file);
-// Flushes, and closes the log file when one was set. Idempotent.
-void closeLog();
+// Flushes, and closes the log file when one was set; lines still held go to
+// standard output. Idempotent. 0 when every log line reached its stream
+// since the last reset, else the system's error number of the first loss.
+int closeLog();
 
 // Closes a log file, stops a capture and goes back to standard output (a
 // fresh start).
@@ -39,11 +46,42 @@ void stopLogCapture();
 // catalogue lists for that code; the others are ignored. Codes above 100
 // write nothing. Message 16 prints the available-memory figure taken here.
 // A shortage whose size is not known is reported as message 1 with -1.
-//   1: number1 = the requested size          13: text1 = the path
+//   1: number1 = the requested size          13: text1 the path, text2 the reason
 //   9, 10, 11, 12, 15: text1                  14: text1 source, number1 line,
 //   16: text1 source name, number1 line           number2 token number, text2 token
 //   17: text1 net or class name, text2 style name
 void logMessage(int32_t code, const char* text1 = nullptr, const char* text2 = nullptr,
                 long number1 = 0, long number2 = 0);
+
+// Why reading stopped. Every place that makes reading fail notes its reason
+// (no line end, no final period) at the moment it finds the fault; only the
+// first note counts until clearReadFailure(), so the failures a fault causes
+// on the way out add nothing. A memory shortage (message 1) notes itself.
+void noteReadFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a failure no reader goes on after (memory, a line that cannot
+// be held): a TentativeRead does not forget it.
+void noteLastingFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Notes `expected EXPECTED, found "TOKEN"`, the token cut to a readable
+// length; a null token is the end of the input.
+void noteExpected(const char* expected, const char* found);
+// The reason noted first, or empty when none was noted.
+const std::string& readFailureReason();
+void clearReadFailure();
+// Writes "# ERROR: NAME:LINE: REASON.\n" when a reason was noted.
+void logReadFailure(const char* sourceName, long lineNumber);
+
+// Lives while a reader tries something it may give up and go on without (an
+// item it drops): reasons noted meanwhile are forgotten again at the end,
+// unless one had been noted before or the reason is a lasting one.
+class TentativeRead {
+ public:
+  TentativeRead();
+  ~TentativeRead();
+  TentativeRead(const TentativeRead&) = delete;
+  TentativeRead& operator=(const TentativeRead&) = delete;
+
+ private:
+  bool hadReason_;
+};
 
 #endif  // ORVEX_BASE_MESSAGES_H_

@@ -1,7 +1,12 @@
 #include "base/messages.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/testing.h"
@@ -32,7 +37,8 @@ TEST_F(Catalogue, EachCodePrintsItsTextWithTheListedValues) {
       {10, "library", nullptr, 0, 0, "# Reading library section.\n"},
       {11, "cpu.pcb", nullptr, 0, 0, "#\n# Reading cpu.pcb file.\n"},
       {12, "Silk", nullptr, 0, 0, "# ERROR: unrecognized clearance type Silk.\n"},
-      {13, "a b.pcb", nullptr, 0, 0, "# ERROR: cannot open file a b.pcb for read access.\n"},
+      {13, "a b.pcb", "Permission denied", 0, 0,
+       "# ERROR: cannot open file a b.pcb for read access (Permission denied).\n"},
       {14, "cpu.pcb", "(", 12, 3, "# ERROR: file cpu.pcb line 12, token 3 = (.\n"},
       {15, "(net \"GND\"", nullptr, 0, 0, "# Line content: (net \"GND\"\n"},
       {17, "CLK", "V9", 0, 0,
@@ -84,8 +90,111 @@ TEST_F(Catalogue, ConsoleLinesJoinTheCapturedLogInOrder) {
 
 TEST_F(Catalogue, LongTextsAreWrittenWhole) {
   std::string name(3000, 'n');
-  logMessage(13, name.c_str());
-  EXPECT_EQ(takeLogCapture(), "# ERROR: cannot open file " + name + " for read access.\n");
+  logMessage(13, name.c_str(), "Is a directory");
+  EXPECT_EQ(takeLogCapture(),
+            "# ERROR: cannot open file " + name + " for read access (Is a directory).\n");
+}
+
+}  // namespace
+
+namespace {
+
+class ReadFailureReason : public testing::Test {
+ protected:
+  void SetUp() override { startFresh(); }
+  void TearDown() override { stopLogCapture(); }
+};
+
+TEST_F(ReadFailureReason, TheFirstNoteIsTheOneReported) {
+  logReadFailure("cpu.pcb", 3);
+  EXPECT_EQ(takeLogCapture(), "");  // nothing noted, nothing written
+  noteReadFailure("no net named \"%s\"", "VCC3");
+  noteExpected("\")\"", "x");
+  EXPECT_EQ(readFailureReason(), "no net named \"VCC3\"");
+  logReadFailure("cpu.pcb", 478);
+  EXPECT_EQ(takeLogCapture(), "# ERROR: cpu.pcb:478: no net named \"VCC3\".\n");
+  clearReadFailure();
+  EXPECT_EQ(readFailureReason(), "");
+}
+
+TEST_F(ReadFailureReason, ExpectedAndFoundTokens) {
+  struct Case {
+    const char* expected;
+    const char* found;
+    std::string reason;
+  } cases[] = {
+      {"a number", "nt", "expected a number, found \"nt\""},
+      {"\")\"", nullptr, "expected \")\", found the end of the input"},
+      // Long tokens are cut after 40 characters.
+      {"a number", "0123456789012345678901234567890123456789",
+       "expected a number, found \"0123456789012345678901234567890123456789\""},
+      {"a number", "0123456789012345678901234567890123456789X",
+       "expected a number, found \"0123456789012345678901234567890123456789...\""},
+  };
+  for (const Case& c : cases) {
+    clearReadFailure();
+    noteExpected(c.expected, c.found);
+    EXPECT_EQ(readFailureReason(), c.reason);
+  }
+}
+
+TEST_F(ReadFailureReason, AMemoryShortageNotesItself) {
+  logMessage(1, nullptr, nullptr, 4096);
+  EXPECT_EQ(readFailureReason(), "memory shortage");
+}
+
+TEST_F(ReadFailureReason, ATentativeReadForgetsItsOwnNotesOnly) {
+  {
+    TentativeRead dropped;
+    noteExpected("a number", "x");
+  }
+  EXPECT_EQ(readFailureReason(), "");
+  noteReadFailure("first");
+  {
+    TentativeRead dropped;
+    noteReadFailure("second");
+  }
+  EXPECT_EQ(readFailureReason(), "first");
+  clearReadFailure();
+  {
+    // A memory shortage is never taken back.
+    TentativeRead dropped;
+    logMessage(1, nullptr, nullptr, 64);
+  }
+  takeLogCapture();
+  EXPECT_EQ(readFailureReason(), "memory shortage");
+}
+
+TEST(HeldLog, LinesWaitUntilTheLogFileIsKnownAndGoThereFirst) {
+  startFresh();
+  stopLogCapture();
+  char pattern[] = "/tmp/orvex-held-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string path = std::string(pattern) + "/run.log";
+  holdLog();
+  logWrite("#\n# banner\n");
+  FILE* file = std::fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  setLogFile(file);
+  logWrite("# later\n");
+  EXPECT_EQ(closeLog(), 0);
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "#\n# banner\n# later\n");
+  std::remove(path.c_str());
+  rmdir(pattern);
+}
+
+TEST(HeldLog, ALogThatCannotBeWrittenIsReportedAtTheClose) {
+  startFresh();
+  stopLogCapture();
+  FILE* file = std::fopen("/dev/full", "w");
+  ASSERT_NE(file, nullptr);
+  setLogFile(file);
+  logWrite("# a line that is lost\n");
+  EXPECT_EQ(closeLog(), ENOSPC);
+  resetLogStream();
+  EXPECT_EQ(closeLog(), 0);
 }
 
 }  // namespace

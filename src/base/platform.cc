@@ -1,6 +1,7 @@
 #include "base/platform.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,19 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
-uint32_t availableMemoryIn(const char* meminfo) {
+uint64_t availableMemoryIn(const char* meminfo) {
   if (meminfo == nullptr) return 0;
   static const char Key[] = "MemAvailable:";
   for (const char* line = meminfo; *line != '\0';) {
     if (std::strncmp(line, Key, sizeof Key - 1) == 0) {
       // strtoull saturates a figure too large for it instead of overflowing.
       unsigned long long kilobytes = std::strtoull(line + sizeof Key - 1, nullptr, 10);
-      // The figure is a 32-bit count of bytes: anything from 4 GiB up reads
-      // as the largest such count.
-      if (kilobytes >= 4194304ULL) return 4294967295U;
-      return static_cast<uint32_t>(kilobytes * 1024ULL);
+      constexpr uint64_t Largest = std::numeric_limits<uint64_t>::max();
+      if (kilobytes > Largest / 1024) return Largest;
+      return static_cast<uint64_t>(kilobytes) * 1024;
     }
     const char* end = std::strchr(line, '\n');
     if (end == nullptr) break;
@@ -29,7 +30,7 @@ uint32_t availableMemoryIn(const char* meminfo) {
   return 0;
 }
 
-uint32_t availableMemory() {
+uint64_t availableMemory() {
   FILE* meminfo = std::fopen("/proc/meminfo", "r");
   if (meminfo == nullptr) return 0;
   std::string text;
@@ -38,6 +39,13 @@ uint32_t availableMemory() {
   while ((got = std::fread(chunk, 1, sizeof chunk, meminfo)) > 0) text.append(chunk, got);
   std::fclose(meminfo);
   return availableMemoryIn(text.c_str());
+}
+
+uint64_t peakResidentMemory() {
+  struct rusage usage;
+  if (::getrusage(RUSAGE_SELF, &usage) != 0 || usage.ru_maxrss < 0) return 0;
+  // Linux keeps the figure in kilobytes.
+  return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
 }
 
 bool sameExistingFile(const char* a, const char* b) {
@@ -161,3 +169,55 @@ bool replaceFile(const std::string& from, const std::string& to) {
 void removeFile(const std::string& path) {
   if (!path.empty()) ::unlink(path.c_str());
 }
+
+namespace {
+
+// The folder of a path for looking it up ("." when it has none, "/" for the
+// root).
+std::string folderToLookUp(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return ".";
+  if (slash == path) return "/";
+  return std::string(path, static_cast<size_t>(slash - path));
+}
+
+// The last name of a path, after its last "/".
+const char* lastNameOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash == nullptr ? path : slash + 1;
+}
+
+}  // namespace
+
+bool sameNewFile(const char* a, const char* b) {
+  struct stat sa, sb;
+  if (a == nullptr || b == nullptr) return false;
+  if (::lstat(a, &sa) == 0 || ::lstat(b, &sb) == 0) return false;
+  const char* nameA = lastNameOf(a);
+  if (*nameA == '\0' || std::strcmp(nameA, lastNameOf(b)) != 0) return false;
+  return sameExistingFile(folderToLookUp(a).c_str(), folderToLookUp(b).c_str());
+}
+
+FILE* openFileForReading(const char* path, int* error) {
+  *error = 0;
+  if (path == nullptr) {
+    *error = ENOENT;
+    return nullptr;
+  }
+  FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    *error = errno;
+    return nullptr;
+  }
+  // A directory opens like a file but gives no bytes: it is refused here,
+  // before anything is read.
+  struct stat info;
+  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    *error = EISDIR;
+    return nullptr;
+  }
+  return file;
+}
+
+const char* errorText(int error) { return std::strerror(error); }

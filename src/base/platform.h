@@ -6,15 +6,31 @@
 #include <cstdio>
 #include <string>
 
-// Available memory in bytes, saturated to a 32-bit figure (MemAvailable of
-// /proc/meminfo on Linux; 0 when it cannot be read).
-uint32_t availableMemory();
-// The same figure taken from the text of a meminfo listing.
-uint32_t availableMemoryIn(const char* meminfo);
+// The machine's available memory in bytes (MemAvailable of /proc/meminfo on
+// Linux; 0 when it cannot be read). Full 64-bit figures, never saturated.
+uint64_t availableMemory();
+// The same figure taken from the text of a meminfo listing; a figure beyond
+// 64 bits reads as the largest 64-bit count.
+uint64_t availableMemoryIn(const char* meminfo);
+
+// The peak resident memory of this process so far, in bytes (its high-water
+// mark as the system keeps it); 0 when it cannot be had.
+uint64_t peakResidentMemory();
 
 // True when both paths name one existing file (same device and inode), so
 // that two different texts for one file are told apart from two files.
 bool sameExistingFile(const char* a, const char* b);
+// True when neither path exists yet but both would create one file: the same
+// last name in the same existing folder (./in.dsn and in.dsn).
+bool sameNewFile(const char* a, const char* b);
+
+// Opens an existing file for reading as bytes. Null when it cannot be opened
+// or is a directory; *error then holds the system's error number (EISDIR for
+// a directory).
+FILE* openFileForReading(const char* path, int* error);
+
+// The system's text for an error number, such as "No such file or directory".
+const char* errorText(int error);
 
 // Writing a file by replacing it: the design file is written to a new file
 // beside the one it replaces and renamed onto its name only once complete.

@@ -14,18 +14,21 @@
 
 namespace {
 
-TEST(AvailableMemory, TakesMemAvailableInBytesSaturatedAt32Bits) {
+TEST(AvailableMemory, TakesMemAvailableInBytesInFull64Bits) {
   struct Case {
     const char* meminfo;
-    uint32_t expected;
+    uint64_t expected;
   } cases[] = {
       {"MemTotal:       16000000 kB\nMemFree:  100 kB\nMemAvailable:    2048 kB\n", 2097152u},
       {"MemAvailable: 0 kB\n", 0u},
-      // 4194303 kB is the last figure below 4 GiB; from 4 GiB up it saturates.
+      // Figures from 4 GiB up are kept whole.
       {"MemAvailable: 4194303 kB\n", 4294966272u},
-      {"MemAvailable: 4194304 kB\n", 4294967295u},
-      {"MemAvailable: 123456789012 kB\n", 4294967295u},
-      {"MemAvailable: 18446744073709551615 kB\n", 4294967295u},
+      {"MemAvailable: 4194304 kB\n", 4294967296u},
+      {"MemAvailable: 123456789012 kB\n", 126419751948288u},
+      // Only a figure beyond 64 bits stops at the largest count.
+      {"MemAvailable: 18014398509481983 kB\n", 18446744073709550592u},
+      {"MemAvailable: 18014398509481984 kB\n", 18446744073709551615u},
+      {"MemAvailable: 18446744073709551615 kB\n", 18446744073709551615u},
       {"MemTotal: 100 kB\nMemFree: 50 kB\n", 0u},
       {"", 0u},
   };
@@ -33,6 +36,30 @@ TEST(AvailableMemory, TakesMemAvailableInBytesSaturatedAt32Bits) {
     EXPECT_EQ(availableMemoryIn(c.meminfo), c.expected) << c.meminfo;
   }
   EXPECT_EQ(availableMemoryIn(nullptr), 0u);
+}
+
+TEST(AvailableMemory, IsTheMachinesFigureAndPeakResidentMemoryGrowsWithUse) {
+  // This machine has some memory available, and a process uses some.
+  EXPECT_GT(availableMemory(), 0u);
+  uint64_t before = peakResidentMemory();
+  EXPECT_GT(before, 0u);
+  // Touching 64 MiB raises the high-water mark by about that much.
+  std::vector<char> block(64u << 20);
+  for (size_t i = 0; i < block.size(); i += 4096) block[i] = static_cast<char>(i);
+  EXPECT_GE(peakResidentMemory(), before + (48u << 20));
+  EXPECT_NE(block[4096], 1);
+}
+
+TEST(OpenFileForReading, GivesTheSystemsReasonAndRefusesADirectory) {
+  int error = 0;
+  EXPECT_EQ(openFileForReading("/no-such-folder/board.pcb", &error), nullptr);
+  EXPECT_STREQ(errorText(error), "No such file or directory");
+  EXPECT_EQ(openFileForReading("/tmp", &error), nullptr);
+  EXPECT_STREQ(errorText(error), "Is a directory");
+  FILE* file = openFileForReading("/proc/self/status", &error);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(error, 0);
+  std::fclose(file);
 }
 
 TEST(SameExistingFile, TellsOneFileUnderTwoNamesFromTwoFiles) {
@@ -51,6 +78,14 @@ TEST(SameExistingFile, TellsOneFileUnderTwoNamesFromTwoFiles) {
   EXPECT_FALSE(sameExistingFile(a.c_str(), (dir + "/absent.pcb").c_str()));
   EXPECT_FALSE(sameExistingFile((dir + "/absent.pcb").c_str(), (dir + "/absent.pcb").c_str()));
   EXPECT_FALSE(sameExistingFile(nullptr, a.c_str()));
+
+  // Files that do not exist yet: one new file under two spellings.
+  const std::string fresh = dir + "/new.dsn";
+  EXPECT_TRUE(sameNewFile(fresh.c_str(), (dir + "/./new.dsn").c_str()));
+  EXPECT_TRUE(sameNewFile(fresh.c_str(), (dir + "/../" + dir.substr(5) + "/new.dsn").c_str()));
+  EXPECT_FALSE(sameNewFile(fresh.c_str(), (dir + "/other.dsn").c_str()));
+  EXPECT_FALSE(sameNewFile(fresh.c_str(), a.c_str()));  // one of them exists
+  EXPECT_FALSE(sameNewFile(fresh.c_str(), "/no-such-folder/new.dsn"));
   EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 

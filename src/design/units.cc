@@ -70,6 +70,7 @@ void reportUnknownUnits() {
   if (d.unitsUnknown) return;
   d.unitsUnknown = true;
   logWrite("# ERROR: the design units are not known: the file has no fileUnits entry.\n");
+  noteReadFailure("the design units are not known (no fileUnits entry)");
 }
 
 int convertUnits(const char* unit, float* value) {

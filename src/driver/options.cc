@@ -17,6 +17,36 @@ std::string unquoted(const char* text) {
 
 }  // namespace
 
+Request requestOf(int argc, const char* const* argv) {
+  if (argc < 2) return Request::Translate;
+  if (isWord(argv[1], "--help") || isWord(argv[1], "-h")) return Request::Help;
+  if (isWord(argv[1], "--version")) return Request::Version;
+  return Request::Translate;
+}
+
+const char* usageText() {
+  return "Usage: orvex2korvanth [INPUT] [-o OUTPUT] [-log LOGFILE]\n"
+         "       orvex2korvanth --help | -h\n"
+         "       orvex2korvanth --version\n"
+         "\n"
+         "Translates the ORVEX ASCII design INPUT into a KORVANTH design file.\n"
+         "Without INPUT, its name is asked for on standard input.\n"
+         "\n"
+         "Options:\n"
+         "  -o OUTPUT     the design file (default: INPUT with the extension dsn)\n"
+         "  -log LOGFILE  write the log into LOGFILE instead of standard output\n"
+         "  --help, -h    print this text and exit\n"
+         "  --version     print the version and exit\n"
+         "\n"
+         "The log holds the progress, warning and error lines of the run, each\n"
+         "beginning with \"#\". When reading fails, the line\n"
+         "\"# ERROR: NAME:LINE: REASON.\" says where and why.\n"
+         "\n"
+         "Exit status: 0 after a complete translation, 1 after any failure.\n"
+         "\n"
+         "The manual page orvex2korvanth(1) describes every log line: man orvex2korvanth\n";
+}
+
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine line;
   RunNames& names = line.names;

@@ -31,6 +31,14 @@ struct CommandLine {
   std::string unrecognized;                    // the word of an Unrecognized error
 };
 
+// What the first word asks for: "--help" or "-h" the usage text, "--version"
+// the version; recognised as the first word only, whatever follows.
+enum class Request { Translate, Help, Version };
+Request requestOf(int argc, const char* const* argv);
+
+// The usage text for --help, with its line ends.
+const char* usageText();
+
 // Parses argv (argv[0] is the program's own name) without printing anything.
 // The first error of the first pass stops the parsing (the second pass is
 // not made); the first error of the second pass stops that pass. Names are

@@ -5,16 +5,19 @@
 
 #include "driver/options.h"
 
-// Parses the command line, opens the log file and prints the banner. Errors
-// of the log options are printed on the console before anything else; a log
-// file that is the input file is refused before it is opened (and so before
-// it is truncated); a log file that cannot be created is dropped, and the log
-// stays on standard output. 0 success, 1 failure (the message has been
-// printed).
+// Parses the command line and prints the banner. Errors of the log options
+// are printed on the console before anything else; when a log file is named,
+// the log is held in memory from here on, since the file is created only once
+// the input and output names are settled and checked (a log file that is the
+// input file is refused at once when the input is known). 0 success, 1
+// failure (the message has been printed).
 int startRun(int argc, const char* const* argv, RunNames* names);
 
-// The whole run: options, names, reading, writing. Returns the exit status.
-// The log is flushed and its file closed before it returns.
+// The whole run: --help or --version, or options, names, reading, writing.
+// Returns the exit status. The log is flushed and its file closed before it
+// returns; a refused run leaves every file as it was. Standard error tells of
+// a failed run whose log is in a file, of a log file that cannot be created
+// and of a log that could not be written completely (exit status 1).
 int runTranslator(int argc, const char* const* argv);
 
 // Starts every piece of process-wide state afresh: the design database and

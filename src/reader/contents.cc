@@ -208,9 +208,15 @@ void keepLineOrArc(PatternDef* pattern, bool onBoardLayer, Shape* shape) {
 }
 
 int readKeepoutPolygon(PatternDef* pattern, int16_t layer) {
-  if (matchNext("(", tokenText) != 0) return 1;
+  if (int open = matchNext("(", tokenText); open != 0) {
+    noteExpected("\"(\"", open > 0 ? tokenText : nullptr);
+    return 1;
+  }
   if (readToken() != 0) return 1;
-  if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) return 1;
+  if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) {
+    noteExpected("\"poly\" or \"pcbPoly\"", tokenText);
+    return 1;
+  }
   Shape* polygon = readPolygon(layer);
   if (polygon == nullptr) return 1;
   pushShape(pattern != nullptr ? &pattern->keepouts : &design().boardKeepouts, polygon);
@@ -286,7 +292,10 @@ int readLayerContents(PatternDef* pattern) {
       if (box != nullptr) pushShape(onBoard ? &d.boardKeepouts : &pattern->keepouts, box);
     } else if (equalsIgnoreCase(tokenText, "planeObj")) {
       // A footprint cannot carry a plane.
-      if (!onBoard) return 1;
+      if (!onBoard) {
+        noteReadFailure("a pattern cannot hold a planeObj");
+        return 1;
+      }
       Shape* plane = readPlaneObj(layerNumber);
       if (plane == nullptr) return 1;
       pushShape(&d.planeAreas, plane);
@@ -440,6 +449,8 @@ Shape* readText(int16_t layer) {
   float rotation = 0.0f;
   int justify = 0;
   bool flipped = false;
+  // Whatever makes the text unreadable is no reason for the reading to fail.
+  TentativeRead dropped;
 
   // A text that cannot be read is dropped; what is left of it is skipped so
   // the drawing around it is still read.

@@ -1,6 +1,9 @@
 #include "reader/input.h"
 
+#include <cerrno>
+
 #include "base/messages.h"
+#include "base/platform.h"
 #include "base/text.h"
 #include "design/design.h"
 #include "design/units.h"
@@ -40,6 +43,7 @@ int readSections(const char* inputName) {
   if (!equalsIgnoreCase(tokenText, "ORVEX_ASCII") &&
       !equalsIgnoreCase(tokenText, "Marlindo_ASCII")) {
     logWrite("#\n# ERROR: Input file is not ORVEX ASCII format.\n");
+    noteExpected("\"ORVEX_ASCII\" or \"Marlindo_ASCII\"", tokenText);
     return 1;
   }
   // Whatever stands between the header keyword and the first section is
@@ -77,7 +81,7 @@ void installOrvexSettings() {
 int readInput(const char* inputName) {
   if (inputName == nullptr) inputName = "";
   if (pushFileSource(inputName) != 0) {
-    logPrintf("#\n# ERROR: cannot open file %s for input.\n", inputName);
+    logPrintf("#\n# ERROR: cannot open file %s for input (%s).\n", inputName, errorText(errno));
     return 1;
   }
   installOrvexSettings();
@@ -90,7 +94,10 @@ int readAsciiHeader() {
       [] {
         if (equalsIgnoreCase(tokenText, "fileUnits")) {
           if (readToken() != 0) return 1;
-          if (!isUnitName(tokenText)) return 1;
+          if (!isUnitName(tokenText)) {
+            noteReadFailure("unknown units \"%s\"", tokenText);
+            return 1;
+          }
           char* units = copyString(tokenText);
           if (units == nullptr) return 1;
           design().designUnits = units;
@@ -102,5 +109,7 @@ int readAsciiHeader() {
   if (status != 0) return 1;
   // When the input ended inside the header, tokenText still holds the last
   // token read: a complete item just before the end leaves ")" there.
-  return equalsIgnoreCase(tokenText, ")") ? 0 : 1;
+  if (equalsIgnoreCase(tokenText, ")")) return 0;
+  noteExpected("\")\"", ended < 0 ? nullptr : tokenText);
+  return 1;
 }

@@ -81,8 +81,19 @@ TEST_F(ReadInputTest, HeaderKeywordWithoutSectionFails) {
 TEST_F(ReadInputTest, MissingFileIsReported) {
   std::string path = ::testing::TempDir() + "input_test_no_such_dir/board.pcb";
   EXPECT_EQ(readInput(path.c_str()), 1);
-  EXPECT_EQ(takeLogCapture(), "# ERROR: cannot open file " + path + " for read access.\n" +
-                                  "#\n# ERROR: cannot open file " + path + " for input.\n");
+  EXPECT_EQ(takeLogCapture(), "# ERROR: cannot open file " + path +
+                                  " for read access (No such file or directory).\n" +
+                                  "#\n# ERROR: cannot open file " + path +
+                                  " for input (No such file or directory).\n");
+}
+
+TEST_F(ReadInputTest, DirectoryIsRefusedBeforeAnyReading) {
+  std::string path = ::testing::TempDir();
+  EXPECT_EQ(readInput(path.c_str()), 1);
+  EXPECT_EQ(takeLogCapture(),
+            "# ERROR: cannot open file " + path + " for read access (Is a directory).\n" +
+                "#\n# ERROR: cannot open file " + path + " for input (Is a directory).\n");
+  EXPECT_EQ(popSource(), 1);  // nothing was pushed
 }
 
 TEST_F(ReadInputTest, PassesOverWordsBeforeTheFirstSection) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/messages.h"
 #include "base/text.h"
 #include "tokens/split.h"
 
@@ -13,13 +14,25 @@ void resetCurrentToken() {
   tokenCode = 0;
 }
 
-int readToken() { return nextToken(&tokenCode, tokenText, 0); }
+int readToken() {
+  if (nextToken(&tokenCode, tokenText, 0) == 0) return 0;
+  noteExpected("a word", nullptr);
+  return 1;
+}
 
-int expectClose() { return matchNext(")", tokenText) == 0 ? 0 : 1; }
+int expectClose() {
+  int matched = matchNext(")", tokenText);
+  if (matched == 0) return 0;
+  noteExpected("\")\"", matched > 0 ? tokenText : nullptr);
+  return 1;
+}
 
 int closedBy(int matchResult) {
   if (matchResult == 0) return 0;
-  return matchResult > 0 && equalsIgnoreCase(tokenText, ")") ? 0 : 1;
+  if (matchResult > 0 && equalsIgnoreCase(tokenText, ")")) return 0;
+  // The loop took every "(" that came, so only ")" could end the group.
+  noteExpected("\"(\" or \")\"", matchResult > 0 ? tokenText : nullptr);
+  return 1;
 }
 
 int readGroupHead(GroupHead* head) {

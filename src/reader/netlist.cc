@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/messages.h"
 #include "base/text.h"
 #include "design/netlist.h"
 #include "design/nets.h"
@@ -19,7 +20,10 @@ int readCompInst() {
     if (equalsIgnoreCase(tokenText, "compRef")) {
       if (readToken() != 0) return 1;
       CompDef* compDef = findCompDef(tokenText);
-      if (compDef == nullptr) return 1;
+      if (compDef == nullptr) {
+        noteReadFailure("no component definition named \"%s\"", tokenText);
+        return 1;
+      }
       inst->compDef = compDef;
       return expectClose();
     }

@@ -25,9 +25,15 @@ int readPatternMultiLayer(PatternDef* pattern) {
     if (equalsIgnoreCase(tokenText, "pad")) {
       if (readPatternPad(pattern) != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
-      if (matchNext("(", tokenText) != 0) return 1;
+      if (int open = matchNext("(", tokenText); open != 0) {
+        noteExpected("\"(\"", open > 0 ? tokenText : nullptr);
+        return 1;
+      }
       if (readToken() != 0) return 1;
-      if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) return 1;
+      if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) {
+        noteExpected("\"poly\" or \"pcbPoly\"", tokenText);
+        return 1;
+      }
       Shape* keepout = readPolygon(SignalLayerRef);
       if (keepout == nullptr) return 1;
       pushShape(&pattern->keepouts, keepout);
@@ -179,7 +185,10 @@ int readPatternPad(PatternDef* pattern) {
         } else if (equalsIgnoreCase(tokenText, "padStyleRef")) {
           if (readToken() != 0) return 1;
           pad->style = findPadStyle(tokenText, padDef);
-          if (pad->style == nullptr) return 1;
+          if (pad->style == nullptr) {
+            noteReadFailure("no pad style named \"%s\"", tokenText);
+            return 1;
+          }
           addPadStyleFlags(pad->style, used);
           if (expectClose() != 0) return 1;
         } else if (isPointKeyword(tokenText)) {
@@ -206,10 +215,12 @@ int readPatternPad(PatternDef* pattern) {
   // Every pad becomes a pin of the footprint, which needs a padstack and a place.
   if (pad->style == nullptr) {
     logPrintf("# ERROR: pad %hd of pattern %s has no pad style.\n", pad->padNum, pattern->name);
+    noteReadFailure("pad %hd of pattern \"%s\" has no padStyleRef", pad->padNum, pattern->name);
     return 1;
   }
   if (pad->location == nullptr) {
     logPrintf("# ERROR: pad %hd of pattern %s has no location.\n", pad->padNum, pattern->name);
+    noteReadFailure("pad %hd of pattern \"%s\" has no pt", pad->padNum, pattern->name);
     return 1;
   }
   return 0;

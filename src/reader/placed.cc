@@ -26,9 +26,15 @@ bool isTrue(const char* text) { return equalsIgnoreCase(text, "True"); }
 // polyKeepOut of the board's multiLayer: a poly or pcbPoly body on every
 // signal layer.
 int readBoardKeepout() {
-  if (matchNext("(", tokenText) != 0) return 1;
+  if (int open = matchNext("(", tokenText); open != 0) {
+    noteExpected("\"(\"", open > 0 ? tokenText : nullptr);
+    return 1;
+  }
   if (readToken() != 0) return 1;
-  if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) return 1;
+  if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) {
+    noteExpected("\"poly\" or \"pcbPoly\"", tokenText);
+    return 1;
+  }
   Shape* polygon = readPolygon(SignalLayerRef);
   if (polygon == nullptr) return 1;
   pushShape(&design().boardKeepouts, polygon);
@@ -55,8 +61,9 @@ PatternDef* chooseGraphics(const PatternFamily* family, const char* wanted, cons
   if (graphics == nullptr) return family->first;
   PatternDef* chosen = findPatternGraphics(family, graphics);
   if (chosen == nullptr) {
-    logPrintf("# ERROR: pattern %s of %s has no graphics %s.\n",
-              family->first != nullptr ? family->first->name : "", refDes, graphics);
+    const char* pattern = family->first != nullptr ? family->first->name : "";
+    logPrintf("# ERROR: pattern %s of %s has no graphics %s.\n", pattern, refDes, graphics);
+    noteReadFailure("pattern \"%s\" of \"%s\" has no graphics \"%s\"", pattern, refDes, graphics);
   }
   return chosen;
 }
@@ -120,7 +127,11 @@ int readPatternInstance() {
         } else if (equalsIgnoreCase(tokenText, "patternRef")) {
           if (readToken() != 0) return 1;
           pattern = findPatternDef(tokenText);
-          if (pattern == nullptr || expectClose() != 0) return 1;
+          if (pattern == nullptr) {
+            noteReadFailure("no pattern named \"%s\"", tokenText);
+            return 1;
+          }
+          if (expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "rotation")) {
           if (readReal(&rotation, 0) != 0 || expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
@@ -166,15 +177,20 @@ int readPatternInstance() {
   if (status != 0) return 1;
   if (closedBy(ended) != 0) return 1;
 
-  if (!haveRefDes) return 1;
+  if (!haveRefDes) {
+    noteReadFailure("a placed pattern without refDesRef");
+    return 1;
+  }
   // Without a pattern there is no image to write, and without a location no
   // place line: such a placement cannot be translated.
   if (pattern == nullptr) {
     logPrintf("# ERROR: placed pattern %s has no patternRef.\n", refDes.c_str());
+    noteReadFailure("placed pattern \"%s\" has no patternRef", refDes.c_str());
     return 1;
   }
   if (location == nullptr) {
     logPrintf("# ERROR: placed pattern %s has no pt or point.\n", refDes.c_str());
+    noteReadFailure("placed pattern \"%s\" has no pt or point", refDes.c_str());
     return 1;
   }
   if (pattern->family != nullptr) {
@@ -187,17 +203,26 @@ int readPatternInstance() {
     }
   }
   CompInst* instance = findCompInst(refDes.c_str());
-  if (instance == nullptr) return 1;
+  if (instance == nullptr) {
+    noteReadFailure("no component instance named \"%s\"", refDes.c_str());
+    return 1;
+  }
   instance->placed = 1;
   instance->flipped = flipped;
   instance->fixed = fixed;
   instance->rotation = rotation;
   instance->location = location;
   instance->attrs = attrs;
-  if (instance->compDef == nullptr) return 1;
+  if (instance->compDef == nullptr) {
+    noteReadFailure("component instance \"%s\" has no compRef", instance->name);
+    return 1;
+  }
   // The Image is named after the instance's original name; an instance
   // without one cannot be given an Image, even of a pairing that has one.
-  if (instance->originalName == nullptr) return 1;
+  if (instance->originalName == nullptr) {
+    noteReadFailure("component instance \"%s\" has no originalName", instance->name);
+    return 1;
+  }
   Image* image = resolveImage(instance, pattern);
   if (image == nullptr) return 1;
   instance->image = image;
@@ -218,7 +243,10 @@ int readFreePad(int16_t kind, FreePad** list) {
         if (viaStyle || equalsIgnoreCase(tokenText, "padStyleRef")) {
           if (readToken() != 0) return 1;
           style = findPadStyle(tokenText, viaStyle ? viaDef : padDef);
-          if (style == nullptr) return 1;
+          if (style == nullptr) {
+            noteReadFailure("no %s style named \"%s\"", viaStyle ? "via" : "pad", tokenText);
+            return 1;
+          }
           uint16_t flags = used;
           if ((style->flags & viaListed) == 0) flags |= spare;
           addPadStyleFlags(style, flags);
@@ -258,10 +286,12 @@ int readFreePad(int16_t kind, FreePad** list) {
   const char* item = kind == 2 ? "pad" : "via";
   if (style == nullptr) {
     logPrintf("# ERROR: board %s item has no viaStyleRef or padStyleRef.\n", item);
+    noteReadFailure("board %s item has no viaStyleRef or padStyleRef", item);
     return 1;
   }
   if (location == nullptr) {
     logPrintf("# ERROR: board %s item has no pt or point.\n", item);
+    noteReadFailure("board %s item has no pt or point", item);
     return 1;
   }
   FreePad* pad = newFreePad(list);

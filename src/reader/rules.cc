@@ -260,6 +260,7 @@ int applyToRuleSet(const AttrRow& row, RuleTarget target, const char* value) {
       PadStyle* style = findPadStyle(value, viaDef);
       if (style == nullptr) {
         logMessage(17, target.name, value);
+        noteReadFailure("no via style named \"%s\"", value);
         return 1;
       }
       rules.viaStyle = style;

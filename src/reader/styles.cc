@@ -1,6 +1,7 @@
 #include "reader/styles.h"
 
 #include "base/memory.h"
+#include "base/messages.h"
 #include "base/text.h"
 #include "design/shapes.h"
 #include "design/styles.h"
@@ -134,7 +135,10 @@ int readPadShape(PadStyle* style) {
 
   Shape* shape;
   if (shapeType == Polygon) {
-    if (outline == nullptr) return 1;
+    if (outline == nullptr) {
+      noteReadFailure("a polygon pad shape without shapeOutline");
+      return 1;
+    }
     shape = outline;
     width = 0.0f;
     height = 0.0f;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/memory.h"
+#include "base/messages.h"
 #include "base/text.h"
 #include "design/design.h"
 #include "design/nets.h"
@@ -95,7 +96,10 @@ int readLength(float* value, LengthPlace place) {
     return 0;
   }
   int32_t code = 0;
-  if (nextToken(&code, tokenText, 0) != 0) return 1;
+  if (nextToken(&code, tokenText, 0) != 0) {
+    noteExpected("a unit or \")\"", nullptr);
+    return 1;
+  }
   tokenCode = code;
   if (!isUnitName(tokenText)) {
     // Not a unit: the number is already in design units, and the token
@@ -122,7 +126,10 @@ Point* readPoint(LengthPlace place) {
 int readNetNameRef(Net** net) {
   if (readToken() != 0) return 1;
   Net* found = findNet(tokenText);
-  if (found == nullptr) return 1;
+  if (found == nullptr) {
+    noteReadFailure("no net named \"%s\"", tokenText);
+    return 1;
+  }
   *net = found;
   return expectClose();
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "base/messages.h"
 #include "base/text.h"
 #include "tokens/sources.h"
 
@@ -22,6 +23,16 @@ void copyTokenText(const TokenReader& r, const Token& token, char* text) {
       r.line[static_cast<size_t>(token.start) + token.length - 1] == r.settings.quoteChar) {
     text[length - 1] = r.settings.quoteChar;
     if (text[length - 2] == '\\') text[length - 2] = ' ';
+  }
+}
+
+// A value was wanted but no token came: the line ended where the value must
+// stand on it, or the input ended.
+void noteMissingToken(const char* expected, int32_t stayOnLine) {
+  if (stayOnLine != 0) {
+    noteReadFailure("expected %s, found the end of the line", expected);
+  } else {
+    noteExpected(expected, nullptr);
   }
 }
 
@@ -88,6 +99,7 @@ int skipTo(const char* literal) {
   while (nextToken(&code, r.ownText, 0) == 0) {
     if (equalsIgnoreCase(r.ownText, wanted)) return 0;
   }
+  noteReadFailure("expected \"%s\", found the end of the input", wanted);
   return 1;
 }
 
@@ -98,7 +110,10 @@ int skipGroup() {
   int64_t depth = 0;
   for (;;) {
     int result = matchNext(")", text);
-    if (result == -1) return result;
+    if (result == -1) {
+      noteExpected("\")\"", nullptr);
+      return result;
+    }
     if (result == 0) {
       if (depth == 0) return 0;
       --depth;
@@ -111,7 +126,14 @@ int skipGroup() {
 int readReal(float* value, int32_t stayOnLine) {
   TokenReader& r = tokenReader();
   int32_t code = EndOfInput;
-  if (nextToken(&code, r.ownText, stayOnLine) != 0 || code == Text) return 1;
+  if (nextToken(&code, r.ownText, stayOnLine) != 0) {
+    noteMissingToken("a number", stayOnLine);
+    return 1;
+  }
+  if (code == Text) {
+    noteExpected("a number", r.ownText);
+    return 1;
+  }
   // Integer tokens carry their real value too.
   if (value != nullptr) *value = r.table.tokens[r.cursor].realValue;
   return 0;
@@ -120,7 +142,14 @@ int readReal(float* value, int32_t stayOnLine) {
 int readInt(int32_t* value, int32_t stayOnLine) {
   TokenReader& r = tokenReader();
   int32_t code = EndOfInput;
-  if (nextToken(&code, r.ownText, stayOnLine) != 0 || code != Integer) return 1;
+  if (nextToken(&code, r.ownText, stayOnLine) != 0) {
+    noteMissingToken("an integer", stayOnLine);
+    return 1;
+  }
+  if (code != Integer) {
+    noteExpected("an integer", r.ownText);
+    return 1;
+  }
   if (value != nullptr) *value = r.table.tokens[r.cursor].intValue;
   return 0;
 }

@@ -1,11 +1,13 @@
 #include "tokens/sources.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <new>
 #include <utility>
 
 #include "base/messages.h"
+#include "base/platform.h"
 #include "tokens/split.h"
 
 namespace {
@@ -74,6 +76,9 @@ bool appendToLine(TokenReader& r, char c) {
     }
   }
   if (!held) {
+    if (r.line.size() >= MaxLineLength) {
+      noteLastingFailure("a line longer than %zu characters cannot be held", MaxLineLength);
+    }
     logMessage(1, nullptr, nullptr, static_cast<long>(std::min(r.line.size() + 1, MaxLineLength)));
     r.outOfMemory = true;
     r.table.count = 0;
@@ -184,9 +189,12 @@ void splitText(std::string_view text) {
 }
 
 int pushFileSource(const char* path) {
-  FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  int error = 0;
+  FILE* file = openFileForReading(path, &error);
   if (file == nullptr) {
-    logMessage(13, path != nullptr ? path : "");
+    logMessage(13, path != nullptr ? path : "", errorText(error));
+    // The caller may name the reason too.
+    errno = error;
     return 1;
   }
   if (pushSource(path, file, nullptr, "# ();") != 0) {

@@ -15,8 +15,9 @@ TokenReader& tokenReader();
 // Closes every source and starts a fresh reader (tests, the benchmark).
 void resetTokenReader();
 
-// Opens `path` and pushes it with the file defaults; message 13 and 1 when it
-// cannot be opened.
+// Opens `path` and pushes it with the file defaults; message 13 with the
+// system's reason, and 1, when it cannot be opened or is a directory (errno
+// then holds the reason).
 int pushFileSource(const char* path);
 // Interrupts the current source and makes `file` or a copy of `text` current
 // (an empty text when both are null). The interrupted source is saved only

@@ -190,7 +190,8 @@ TEST(PushFileSource, MissingFileWritesMessage13) {
   startFresh();
   EXPECT_EQ(pushFileSource("/nonexistent/board.pcb"), 1);
   EXPECT_EQ(takeLogCapture(),
-            "# ERROR: cannot open file /nonexistent/board.pcb for read access.\n");
+            "# ERROR: cannot open file /nonexistent/board.pcb for read access (No such file or "
+            "directory).\n");
   EXPECT_EQ(popSource(), 1);  // nothing was pushed
 }
 

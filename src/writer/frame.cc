@@ -1,6 +1,7 @@
 #include "writer/frame.h"
 
 #include "base/messages.h"
+#include "base/platform.h"
 #include "writer/library.h"
 #include "writer/network.h"
 #include "writer/output.h"
@@ -11,7 +12,7 @@
 
 namespace {
 int reportUnwritable(const char* outputName) {
-  logPrintf("\nUnable to write to file %s\n", outputName);
+  logPrintf("\nUnable to write to file %s (%s)\n", outputName, errorText(outputError()));
   return 1;
 }
 

@@ -40,7 +40,8 @@ class Frame : public testing::Test {
 
 TEST_F(Frame, DesignFileThatCannotBeOpenedIsReported) {
   EXPECT_EQ(writeDesignFile("cpu.pcb", "/no-such-folder/cpu.dsn"), 1);
-  EXPECT_EQ(takeLogCapture(), "\nUnable to write to file /no-such-folder/cpu.dsn\n");
+  EXPECT_EQ(takeLogCapture(),
+            "\nUnable to write to file /no-such-folder/cpu.dsn (No such file or directory)\n");
 }
 
 TEST_F(Frame, DesignFileOnAFullDiskIsNotReportedComplete) {
@@ -48,7 +49,9 @@ TEST_F(Frame, DesignFileOnAFullDiskIsNotReportedComplete) {
   outWrite("(PCB cpu.pcb\n");
   EXPECT_EQ(writeParserSection(), 0);
   EXPECT_EQ(finishDesignFile("/dev/full"), 1);
-  EXPECT_EQ(takeLogCapture(), "# Writing parser section.\n\nUnable to write to file /dev/full\n");
+  EXPECT_EQ(takeLogCapture(),
+            "# Writing parser section.\n\nUnable to write to file /dev/full (No space left on "
+            "device)\n");
 }
 
 TEST_F(Frame, FinishedDesignFileEndsWithTheClosingLine) {

@@ -1,5 +1,6 @@
 #include "writer/output.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
@@ -15,6 +16,7 @@ struct OutputStream {
   FILE* file = nullptr;
   bool capturing = false;
   bool failed = false;
+  int error = 0;  // the system's error number of the first failure
   std::string buffer;
   // The file being written and the name it gets once complete; both empty
   // while the file is written in place.
@@ -28,11 +30,17 @@ OutputStream& stream() {
   return instance;
 }
 
+void fail(OutputStream& out) {
+  if (!out.failed) out.error = errno != 0 ? errno : EIO;
+  out.failed = true;
+}
+
 void flushBuffer(OutputStream& out) {
   if (out.capturing || out.buffer.empty()) return;
+  errno = 0;
   if (out.file == nullptr ||
       std::fwrite(out.buffer.data(), 1, out.buffer.size(), out.file) != out.buffer.size()) {
-    out.failed = true;
+    fail(out);
   }
   out.buffer.clear();
 }
@@ -117,18 +125,27 @@ bool openOutputFile(const char* path) {
   discardFile(out);
   out.capturing = false;
   out.failed = false;
+  out.error = 0;
   out.buffer.clear();
   out.buffer.reserve(FlushSize + 4096);
   FileKind kind = fileKind(path);
   if (kind == FileKind::Other || namesOpenDescriptor(path)) {
     // A device or a pipe cannot be replaced, and /dev/stdout means what the
     // process has open, even when that is a regular file: written in place.
+    errno = 0;
     out.file = std::fopen(path, "w");
+    if (out.file == nullptr) fail(out);
     return out.file != nullptr;
   }
   // The name may be a link; the file it leads to is the one replaced.
   std::string target = followLinks(path);
-  if (!target.empty()) out.file = openReplacement(out, target, kind);
+  errno = 0;
+  if (target.empty()) {
+    errno = ELOOP;  // the links go round in a loop
+  } else {
+    out.file = openReplacement(out, target, kind);
+  }
+  if (out.file == nullptr) fail(out);
   return out.file != nullptr;
 }
 
@@ -136,13 +153,16 @@ bool closeOutputFile() {
   OutputStream& out = stream();
   flushBuffer(out);
   if (out.file != nullptr) {
-    if (std::fflush(out.file) != 0 || std::ferror(out.file)) out.failed = true;
-    if (std::fclose(out.file) != 0) out.failed = true;
+    errno = 0;
+    if (std::fflush(out.file) != 0 || std::ferror(out.file)) fail(out);
+    errno = 0;
+    if (std::fclose(out.file) != 0) fail(out);
     out.file = nullptr;
   }
   if (!out.temporary.empty()) {
     // Only a file written completely takes the name.
-    if (!out.failed && !replaceFile(out.temporary, out.target)) out.failed = true;
+    errno = 0;
+    if (!out.failed && !replaceFile(out.temporary, out.target)) fail(out);
     if (out.failed) removeFile(out.temporary);
     out.temporary.clear();
     out.target.clear();
@@ -170,6 +190,8 @@ void abandonOutputFile() {
 void startOutputDetour(std::string* text) { stream().detour = text; }
 
 void stopOutputDetour() { stream().detour = nullptr; }
+
+int outputError() { return stream().error; }
 
 void startOutputCapture() {
   OutputStream& out = stream();

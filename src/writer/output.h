@@ -35,6 +35,9 @@ bool openOutputFile(const char* path);
 // True once any write to the open file has failed (the text still buffered
 // is checked at the next flush or at close).
 bool outputFailed();
+// The system's error number of the first failure of opening, writing or
+// naming the file; 0 while nothing failed.
+int outputError();
 // Flushes and closes the file and gives it its name; false when any write,
 // the close or the renaming failed (the new file is then removed).
 bool closeOutputFile();
