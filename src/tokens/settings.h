@@ -28,10 +28,13 @@ struct ReaderSettings {
 };
 
 // Derived from the settings for the splitter: bytes that form tokens of their
-// own, and bytes that begin a two-character operator.
+// own, bytes that begin a two-character operator, and the bytes that can only
+// extend the current token, outside and inside a quoted string.
 struct SplitTables {
   std::array<bool, 256> isSeparator{};
   std::array<bool, 256> startsOperator{};
+  std::array<bool, 256> plain{};
+  std::array<bool, 256> plainQuoted{};
 };
 
 // Fills `tables` from `settings`; the first character of the separator text

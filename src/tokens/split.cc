@@ -14,16 +14,28 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Adds one token to the table; false when the table cannot grow.
-bool addToken(TokenTable& t, int32_t start, int32_t length, int32_t resume) {
+// Makes room for one more entry; false when the table cannot grow. The
+// entries are kept from line to line, so a line costs no allocation once the
+// table has grown to its token count.
+bool growTable(TokenTable& t) {
+  const size_t wanted = std::max<size_t>(t.tokens.size() * 2, 257);
   try {
-    t.tokens.push_back(Token{start, length, Text, 0, 0.0f});
-    t.resumeAt.push_back(resume);
+    t.tokens.resize(wanted);
+    t.resumeAt.resize(wanted);
   } catch (const std::bad_alloc&) {
-    logMessage(1, nullptr, nullptr, static_cast<long>((t.tokens.size() + 1) * sizeof(Token)));
+    logMessage(1, nullptr, nullptr, static_cast<long>(wanted * sizeof(Token)));
     return false;
   }
-  ++t.count;
+  return true;
+}
+
+// Adds one token to the table; false when the table cannot grow.
+inline bool addToken(TokenTable& t, int32_t start, int32_t length, int32_t resume) {
+  const size_t index = static_cast<size_t>(t.count) + 1;
+  if (index >= t.tokens.size() && !growTable(t)) return false;
+  t.tokens[index] = Token{start, length, Text, 0, 0.0f};
+  t.resumeAt[index] = resume;
+  t.count = static_cast<int32_t>(index);
   return true;
 }
 
@@ -50,6 +62,22 @@ bool findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_
   int32_t resetAt = 0;  // where the splitting state was last fresh (after a separator)
   for (int32_t i = 0; i < size; ++i) {
     char c = line[i];
+    // A run of bytes that can only extend the current token (the most of
+    // every line) is taken in one step.
+    const auto& plain = quoted ? tables.plainQuoted : tables.plain;
+    if (plain[static_cast<unsigned char>(c)]) {
+      int32_t end = i + 1;
+      while (end < size && plain[static_cast<unsigned char>(line[end])]) ++end;
+      run += end - i;
+      if (!open) {
+        if (!addToken(t, i, run, resetAt)) return false;
+        open = true;
+      } else {
+        t.tokens[static_cast<size_t>(t.count)].length = run;
+      }
+      i = end - 1;
+      continue;
+    }
     const int32_t at = i;
     bool escaped = false;
     bool separator = false;
@@ -85,7 +113,7 @@ bool findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_
         if (!addToken(t, escaped ? at : i, 1, resetAt)) return false;
         open = true;
       } else {
-        t.tokens.back().length = run;
+        t.tokens[static_cast<size_t>(t.count)].length = run;
       }
       continue;
     }
@@ -117,6 +145,8 @@ struct DigitRun {
 constexpr uint64_t DigitLimit = (std::numeric_limits<uint64_t>::max() - 9) / 10;
 // Beyond this the integer value is far outside 32 bits and stays where it is.
 constexpr int64_t IntegerLimit = int64_t{1} << 40;
+// Parts of up to this many digits fit 32 bits and are converted to float as they are.
+constexpr int64_t ShortPart = 9;
 
 void addDigit(DigitRun& run, int digit) {
   ++run.digits;
@@ -172,36 +202,17 @@ double exponentValue(std::string_view text) {
   return std::strtod(spelled.c_str(), nullptr);
 }
 
-}  // namespace
-
-int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::string_view line,
-              TokenTable* table) {
-  TokenTable& t = *table;
-  t.count = 0;
-  t.tokens.clear();
-  t.resumeAt.clear();
-  bool held = line.size() <= MaxLineLength;
-  if (held) {
-    try {
-      t.tokens.push_back(Token{});  // entry 0 is not used
-      t.resumeAt.push_back(0);
-    } catch (const std::bad_alloc&) {
-      held = false;
-    }
-  }
-  if (!held || !findTokens(settings, tables, line, t)) {
-    t.count = 0;
-    return 1;
-  }
-  for (int32_t i = 1; i <= t.count; ++i) {
-    Token& token = t.tokens[static_cast<size_t>(i)];
-    classifyToken(line.substr(static_cast<size_t>(token.start), static_cast<size_t>(token.length)),
-                  &token.code, &token.intValue, &token.realValue);
-  }
-  return 0;
+// True when a token beginning with `c` can be a number: any other first
+// byte makes it Text.
+bool mayBeNumber(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '/' || c == 'e' ||
+         c == 'E' || c == ' ';
 }
 
-void classifyToken(std::string_view text, int32_t* code, int32_t* intValue, float* realValue) {
+// The general classification: any number of digits, exponents. A part of at
+// most nine digits is taken as a float first, as the short path does; a
+// longer one is summed exactly and rounded once.
+void classifyAnyToken(std::string_view text, int32_t* code, int32_t* intValue, float* realValue) {
   DigitRun parts[4];    // 1 before the point, 2 after it, 3 exponent or denominator
   int64_t integer = 0;  // the digits of parts 1 and 2 together
   int part = 1;
@@ -261,27 +272,145 @@ void classifyToken(std::string_view text, int32_t* code, int32_t* intValue, floa
     // of a coordinate are taken in one at a time.
     float fraction = 0.0f;
     int64_t fractionDigits = parts[2].digits - parts[2].dropped;
-    if (fractionDigits > 0) {
+    if (parts[2].digits > 0 && parts[2].digits <= ShortPart) {
+      fraction = static_cast<float>(parts[2].value);
+      for (int64_t k = 0; k < fractionDigits; ++k) fraction = fraction / 10.0f;
+    } else if (fractionDigits > 0) {
       fraction = toFloat(static_cast<double>(parts[2].value) / 10.0);
       for (int64_t k = 1; k < fractionDigits; ++k) fraction = fraction / 10.0f;
     }
-    real = toFloat(wholeValue(parts[1]) + static_cast<double>(fraction));
+    if (parts[1].digits <= ShortPart) {
+      real = static_cast<float>(parts[1].value) + fraction;
+    } else {
+      real = toFloat(wholeValue(parts[1]) + static_cast<double>(fraction));
+    }
     if (parts[1].sign < 0) real = -real;
   }
   if (part == 3 && denominator) {
-    double divisor = wholeValue(parts[3]);
-    if (divisor != 0.0) real = toFloat(static_cast<double>(real) / divisor);
+    if (parts[3].digits <= ShortPart) {
+      if (parts[3].value != 0) real = real / static_cast<float>(parts[3].value);
+    } else {
+      double divisor = wholeValue(parts[3]);
+      if (divisor != 0.0) real = toFloat(static_cast<double>(real) / divisor);
+    }
     if (parts[3].sign < 0) {
       real = -real;
       integer = -integer;
     }
   }
   if (part == 3 && !denominator && result != Text) real = toFloat(exponentValue(text));
-  if (result == Text) real = 0.0f;
+  if (result == Text) {
+    real = 0.0f;
+    integer = 0;
+  }
 
   if (integer > std::numeric_limits<int32_t>::max()) integer = std::numeric_limits<int32_t>::max();
   if (integer < std::numeric_limits<int32_t>::min()) integer = std::numeric_limits<int32_t>::min();
   *code = result;
+  *intValue = static_cast<int32_t>(integer);
+  *realValue = real;
+}
+
+}  // namespace
+
+int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::string_view line,
+              TokenTable* table) {
+  TokenTable& t = *table;
+  t.count = 0;
+  if (line.size() > MaxLineLength || !findTokens(settings, tables, line, t)) {
+    t.count = 0;
+    return 1;
+  }
+  for (int32_t i = 1; i <= t.count; ++i) {
+    Token& token = t.tokens[static_cast<size_t>(i)];
+    // Most tokens are words and parentheses: their first byte already says
+    // that they are Text, which they are from the start.
+    if (!mayBeNumber(line[static_cast<size_t>(token.start)])) continue;
+    classifyToken(line.substr(static_cast<size_t>(token.start), static_cast<size_t>(token.length)),
+                  &token.code, &token.intValue, &token.realValue);
+  }
+  return 0;
+}
+
+void classifyToken(std::string_view text, int32_t* code, int32_t* intValue, float* realValue) {
+  // The common numbers (parts of at most nine digits, no exponent) are taken
+  // in 32 bits here; anything longer goes the general way.
+  uint32_t value[4] = {0, 0, 0, 0};  // 1 before the point, 2 after it, 3 the denominator
+  int64_t digits[4] = {0, 0, 0, 0};
+  int sign[4] = {0, 0, 0, 0};
+  int64_t integer = 0;  // the digits of parts 1 and 2 together
+  size_t part = 1;
+  bool isText = false;
+  for (char c : text) {
+    const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
+    if (digit <= 9) {
+      if (digits[part] == ShortPart) {
+        classifyAnyToken(text, code, intValue, realValue);
+        return;
+      }
+      value[part] = value[part] * 10 + digit;
+      ++digits[part];
+      if (part <= 2) integer = integer * 10 + digit;
+    } else if (c == ' ') {
+      // blanks inside a quoted number are passed over
+    } else if (c == '+' || c == '-') {
+      if (part == 2 || digits[part] != 0 || sign[part] != 0) {
+        isText = true;
+        break;
+      }
+      sign[part] = c == '-' ? -1 : 1;
+    } else if (c == '.') {
+      if (part != 1) {
+        isText = true;
+        break;
+      }
+      part = 2;
+    } else if (c == '/') {
+      // A "/" after a zero part 1 is passed over.
+      if (value[1] == 0) continue;
+      if (part == 3) {
+        isText = true;
+        break;
+      }
+      part = 3;
+    } else if (c == 'e' || c == 'E') {
+      classifyAnyToken(text, code, intValue, realValue);
+      return;
+    } else {
+      isText = true;
+      break;
+    }
+  }
+  if (isText) {
+    *code = Text;
+    *intValue = 0;
+    *realValue = 0.0f;
+    return;
+  }
+
+  // Each part is converted to float, then every division by ten and the sum
+  // are rounded to float, as the digits of a coordinate are taken in one at
+  // a time.
+  float fraction = 0.0f;
+  if (digits[2] > 0) {
+    fraction = static_cast<float>(value[2]);
+    for (int64_t k = 0; k < digits[2]; ++k) fraction = fraction / 10.0f;
+  }
+  float real = static_cast<float>(value[1]) + fraction;
+  if (sign[1] < 0) {
+    real = -real;
+    integer = -integer;
+  }
+  if (part == 3) {
+    if (value[3] != 0) real = real / static_cast<float>(value[3]);
+    if (sign[3] < 0) {
+      real = -real;
+      integer = -integer;
+    }
+  }
+  if (integer > std::numeric_limits<int32_t>::max()) integer = std::numeric_limits<int32_t>::max();
+  if (integer < std::numeric_limits<int32_t>::min()) integer = std::numeric_limits<int32_t>::min();
+  *code = part >= 2 ? Real : Integer;
   *intValue = static_cast<int32_t>(integer);
   *realValue = real;
 }

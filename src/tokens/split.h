@@ -36,11 +36,14 @@ int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::st
               TokenTable* table);
 
 // Classifies one token text as Text, Integer or Real and gives its values.
-// Digits before and after a point are taken one at a time, each division by
-// ten and the sum rounded to float; "/" introduces a denominator and "e" an
-// exponent. A number with an exponent gets the value the decimal text spells
-// (a mantissa without digits counts as 1). intValue saturates at the 32-bit
-// limits; a Text token has the real value 0. All three places are required.
+// Each part of the number (before the point, after it, the denominator) of
+// at most nine digits is converted to float; the part after the point is
+// then divided by ten once per digit and added, each step rounded to float
+// ("/" divides by the denominator in float too). Longer parts are summed
+// exactly and rounded once. A number with an exponent gets the value the
+// decimal text spells (a mantissa without digits counts as 1). intValue
+// saturates at the 32-bit limits; a Text token has the values 0. All three
+// places are required.
 void classifyToken(std::string_view text, int32_t* code, int32_t* intValue, float* realValue);
 
 #endif  // ORVEX_TOKENS_SPLIT_H_

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -54,15 +55,15 @@ TEST(ClassifyToken, PlainNumbersFractionsAndTexts) {
       {"   ", Integer, 0, 0.0f},
       {".", Real, 0, 0.0f},
       {"1 000", Integer, 1000, 1000.0f},
-      // Texts keep the integer value of their digits but no real value.
-      {"1.5.2", Text, 152, 0.0f},
-      {"1-2", Text, 12, 0.0f},
-      {"--1", Text, -1, 0.0f},
-      {"5+", Text, 5, 0.0f},
-      {"10mil", Text, 10, 0.0f},
+      // Texts have neither an integer nor a real value.
+      {"1.5.2", Text, 0, 0.0f},
+      {"1-2", Text, 0, 0.0f},
+      {"--1", Text, 0, 0.0f},
+      {"5+", Text, 0, 0.0f},
+      {"10mil", Text, 0, 0.0f},
       {"abc", Text, 0, 0.0f},
-      {"1/2/3", Text, 1, 0.0f},
-      {"1\t2", Text, 12, 0.0f},  // only the blank is passed over
+      {"1/2/3", Text, 0, 0.0f},
+      {"1\t2", Text, 0, 0.0f},  // only the blank is passed over
   };
   for (const Case& c : cases) expectClassified(c);
 }
@@ -78,11 +79,11 @@ TEST(ClassifyToken, ExponentsSpellTheirDecimalNumber) {
       {".e1", Real, 0, 10.0f},
       {"1e", Real, 1, 1.0f},     // no exponent digits: exponent 0
       {"1e-50", Real, 1, 0.0f},  // below the smallest float
-      {"1e5e2", Text, 1, 0.0f},
-      {"1e2.5", Text, 1, 0.0f},
-      {"1e-+2", Text, 1, 0.0f},
-      {"1/2e3", Text, 1, 0.0f},
-      {"e/5", Text, 1, 0.0f},
+      {"1e5e2", Text, 0, 0.0f},
+      {"1e2.5", Text, 0, 0.0f},
+      {"1e-+2", Text, 0, 0.0f},
+      {"1/2e3", Text, 0, 0.0f},
+      {"e/5", Text, 0, 0.0f},
   };
   for (const Case& c : cases) expectClassified(c);
 
@@ -121,6 +122,40 @@ TEST(ClassifyToken, LongDigitRunsSaturateTheIntegerValue) {
   classifyToken("1/100000000000000000000000", &code, &intValue, &realValue);
   EXPECT_EQ(code, Real);
   EXPECT_FLOAT_EQ(realValue, 1e-23f);
+}
+
+// The real value as the design file prints it.
+std::string printed(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  return text;
+}
+
+TEST(ClassifyToken, PartsOfUpToNineDigitsAreTakenAsFloatBeforeTheyAreCombined) {
+  struct Rounded {
+    const char* text;
+    TokenCode code;
+    const char* printed;
+  };
+  const Rounded cases[] = {
+      // 79247252 is the float 79247248 before the fraction is added.
+      {"79247252.6", Real, "7.92472e+07"},
+      {"-79247252.6", Real, "-7.92472e+07"},
+      // 809832427 is the float 809832448 before the nine divisions by ten.
+      {"0.809832427", Real, "0.809833"},
+      // Both parts become floats before the division.
+      {"83039437/438347414", Real, "0.189437"},
+      // Below 2^24 every part is exact as a float.
+      {"16777215.5", Real, "1.67772e+07"},
+      {"2980.5", Real, "2980.5"},
+  };
+  for (const Rounded& c : cases) {
+    int32_t code = 0, intValue = 0;
+    float realValue = 0.0f;
+    classifyToken(c.text, &code, &intValue, &realValue);
+    EXPECT_EQ(code, c.code) << "text " << c.text;
+    EXPECT_EQ(printed(realValue), c.printed) << "text " << c.text;
+  }
 }
 
 // The token texts and codes of the current token table.
