@@ -23,6 +23,17 @@ inline char foldCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// The same for two texts that end with a NUL byte (null counts as empty),
+// compared without measuring either first: most comparisons of a token with
+// a keyword end at the first byte.
+inline bool equalsIgnoreCase(const char* a, const char* b) {
+  if (a == nullptr) a = "";
+  if (b == nullptr) b = "";
+  for (;; ++a, ++b) {
+    if (foldCase(*a) != foldCase(*b)) return false;
+    if (*a == '\0') return true;
+  }
+}
 bool startsWithIgnoreCase(std::string_view text, std::string_view prefix);
 // The key under which case-insensitive indexes file a name.
 std::string foldedKey(std::string_view text);

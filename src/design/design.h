@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "design/index.h"
+
 struct ClassRule;
 struct CompDef;
 struct CompInst;
@@ -68,7 +70,7 @@ struct Design {
   // pieces; reused as the plane of every plane layer. Null until written.
   Shape* boardOutline = nullptr;
 
-  // indexes (keys of the case-insensitive ones are folded with foldedKey)
+  // indexes (the case-insensitive ones are FoldedIndexes or keyed with foldedKey)
   std::unordered_map<int16_t, Layer*> layerByNumber;  // first in list order
   bool layerIndexStale = true;
   std::unordered_map<std::string, PadStyle*> viaStyleByName;  // exact names
@@ -76,8 +78,8 @@ struct Design {
   std::unordered_map<const PadStyle*, uint32_t> padStyleSerial;  // creation order, newest highest
   std::unordered_map<std::string, PatternDef*> patternDefByName;
   std::unordered_map<std::string, CompDef*> compDefByName;
-  std::unordered_map<std::string, Net*> netByName;
-  std::unordered_map<std::string, CompInst*> compInstByName;
+  FoldedIndex<Net> netByName;
+  FoldedIndex<CompInst> compInstByName;
   std::unordered_map<std::string, Image*> imageByName;  // exact names
   std::unordered_map<std::pair<const void*, const void*>, Image*, PairHash> imageByPair;
   std::unordered_map<const CompDef*, PinIndex> pinIndexes;

@@ -14,13 +14,11 @@ CompInst* newCompInst(const char* name) {
   inst->next = d.compInsts;
   d.compInsts = inst;
   // The newest instance of a name is the one every lookup must find.
-  d.compInstByName[foldedKey(name)] = inst;
+  d.compInstByName.put(name, inst);
   return inst;
 }
 
 CompInst* findCompInst(const char* name) {
   if (name == nullptr) return nullptr;
-  const Design& d = design();
-  auto found = d.compInstByName.find(foldedKey(name));
-  return found == d.compInstByName.end() ? nullptr : found->second;
+  return design().compInstByName.find(name);
 }

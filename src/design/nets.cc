@@ -67,15 +67,13 @@ Net* newNet(const char* name) {
   net->next = d.nets;
   d.nets = net;
   // The list is searched from its newest Net, so the newest of a name wins.
-  d.netByName[foldedKey(name)] = net;
+  d.netByName.put(name, net);
   return net;
 }
 
 Net* findNet(const char* name) {
   if (name == nullptr) return nullptr;
-  Design& d = design();
-  auto found = d.netByName.find(foldedKey(name));
-  return found != d.netByName.end() ? found->second : nullptr;
+  return design().netByName.find(name);
 }
 
 NetNode* addNetNode(Net* net, const char* component, const char* pin) {
