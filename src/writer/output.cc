@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "base/platform.h"
@@ -75,12 +77,39 @@ void outPrintf(const char* format, ...) {
   va_end(again);
 }
 
+namespace {
+
+// The texts of recently formatted floats, by their bits: coordinates and
+// widths repeat, and a copy is far cheaper than formatting again.
+struct CachedReal {
+  uint32_t bits;
+  uint8_t length;  // 0: empty
+  char text[RealTextSize - 5];
+};
+constexpr unsigned RealCacheBits = 12;
+CachedReal realCache[size_t{1} << RealCacheBits];
+
+}  // namespace
+
 size_t formatReal(char* text, float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  CachedReal& cached = realCache[(bits * 2654435761u) >> (32 - RealCacheBits)];
+  if (cached.length != 0 && cached.bits == bits) {
+    std::memcpy(text, cached.text, sizeof cached.text);
+    return cached.length;
+  }
   // Six significant digits in general form are exactly what "%g" prints, in
   // a fraction of the time the formatted-output routines take.
   std::to_chars_result result = std::to_chars(text, text + RealTextSize, static_cast<double>(value),
                                               std::chars_format::general, 6);
-  return static_cast<size_t>(result.ptr - text);
+  const size_t length = static_cast<size_t>(result.ptr - text);
+  if (length <= sizeof cached.text) {
+    cached.bits = bits;
+    cached.length = static_cast<uint8_t>(length);
+    std::memcpy(cached.text, text, length);
+  }
+  return length;
 }
 
 size_t formatRealPair(char* text, float x, float y) {

@@ -35,8 +35,19 @@ void writeReals(float a, float b) {
   outWrite(std::string_view(text, formatRealPair(text, a, b)));
 }
 
+// The opening of a form: its keyword, the layer name and the width.
+void writeHead(std::string_view opening, const std::string& layer, float width) {
+  outWrite(opening);
+  outWrite(layer);
+  outChar(' ');
+  outReal(width);
+}
+
 void writeCircle(const std::string& layer, const Shape* shape, float dx, float dy) {
-  outPrintf("    (circle %s %g", layer.c_str(), static_cast<double>(shape->width));
+  outWrite("    (circle ");
+  outWrite(layer);
+  outChar(' ');
+  outReal(shape->width);
   // A pad centred on its padstack origin needs no centre.
   if (std::fabs(static_cast<double>(dx)) > 0.0001 || std::fabs(static_cast<double>(dy)) > 0.0001) {
     outChar(' ');
@@ -54,20 +65,29 @@ void writeOval(const std::string& layer, const Shape* shape, float dx, float dy)
     writeCircle(layer, shape, dx, dy);
     return;
   }
-  outPrintf("    (path %s ", layer.c_str());
+  outWrite("    (path ");
+  outWrite(layer);
+  outChar(' ');
   if (width > height) {
     float half = (width - height) / 2.0f;
     float x1 = dx - half;
     float x2 = dx + half;
-    outPrintf("%g %g %g %g %g)", static_cast<double>(height), static_cast<double>(x1),
-              static_cast<double>(dy), static_cast<double>(x2), static_cast<double>(dy));
+    outReal(height);
+    outChar(' ');
+    writeReals(x1, dy);
+    outChar(' ');
+    writeReals(x2, dy);
   } else {
     float half = (height - width) / 2.0f;
     float y1 = dy - half;
     float y2 = dy + half;
-    outPrintf("%g %g %g %g %g)", static_cast<double>(width), static_cast<double>(dx),
-              static_cast<double>(y1), static_cast<double>(dx), static_cast<double>(y2));
+    outReal(width);
+    outChar(' ');
+    writeReals(dx, y1);
+    outChar(' ');
+    writeReals(dx, y2);
   }
+  outChar(')');
 }
 
 void writeRect(const std::string& layer, const Shape* shape, float dx, float dy) {
@@ -77,8 +97,13 @@ void writeRect(const std::string& layer, const Shape* shape, float dx, float dy)
   float bottom = dy - halfHeight;
   float right = dx + halfWidth;
   float top = dy + halfHeight;
-  outPrintf("    (rect %s %g %g %g %g)", layer.c_str(), static_cast<double>(left),
-            static_cast<double>(bottom), static_cast<double>(right), static_cast<double>(top));
+  outWrite("    (rect ");
+  outWrite(layer);
+  outChar(' ');
+  writeReals(left, bottom);
+  outChar(' ');
+  writeReals(right, top);
+  outChar(')');
 }
 
 // The points of a path or polygon as a wrapped list, x negated when asked.
@@ -93,7 +118,8 @@ void writePointList(const Shape* shape, bool negateX) {
 }
 
 void writeArc(const std::string& layer, const Shape* shape) {
-  outPrintf("    (qarc %s %g\n     ", layer.c_str(), static_cast<double>(shape->width));
+  writeHead("    (qarc ", layer, shape->width);
+  outWrite("\n     ");
   for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
     outChar(' ');
     writeReals(point->x, point->y);
@@ -142,7 +168,8 @@ void writeShape(const Shape* shape, float dx, float dy) {
       writeCircle(layer, shape, dx, dy);
       break;
     case Path:
-      outPrintf("    (path %s %g\n", layer.c_str(), static_cast<double>(shape->width));
+      writeHead("    (path ", layer, shape->width);
+      outChar('\n');
       writePointList(shape, false);
       break;
     case Arc:
@@ -150,7 +177,8 @@ void writeShape(const Shape* shape, float dx, float dy) {
       break;
     case Polygon:
     case PlanePolygon:
-      outPrintf("    (polygon %s %g\n", layer.c_str(), static_cast<double>(shape->width));
+      writeHead("    (polygon ", layer, shape->width);
+      outChar('\n');
       // Only a pad polygon of a flipped padstack is mirrored; planes never are.
       writePointList(shape, shape->type == Polygon && shape->mirrored != 0);
       break;

@@ -29,7 +29,9 @@ int writeWire(const Shape* wire) {
   outWrite("  (wire\n");
   writeShape(wire, 0, 0);
   if (wire->net != nullptr) {
-    outPrintf("\n    (net %s) ", quoted(wire->net->name).c_str());
+    outWrite("\n    (net ");
+    outWrite(quoted(wire->net->name));
+    outWrite(") ");
     if (wire->net->rules.noRipup != 0) outWrite("(type protect)");
   } else {
     // Copper of no net is kept as it is.
@@ -43,7 +45,9 @@ void writeFreePad(const FreePad* pad) {
   // A via needs a padstack and a place; an item read without them is left out.
   if (pad->location == nullptr || pad->style == nullptr) return;
   if (!design().newerDialect) {
-    outPrintf("  (via %s ", quoteName(padstackName(pad->style)).c_str());
+    outWrite("  (via ");
+    outWrite(quoteName(padstackName(pad->style)));
+    outChar(' ');
   } else {
     // The padstack turned and flipped as the pad is (writer/forms.h).
     int turns = 0;
@@ -54,18 +58,22 @@ void writeFreePad(const FreePad* pad) {
           (pad->kind & 2) != 0 ? "pad" : "via", static_cast<double>(pad->location->x),
           static_cast<double>(pad->location->y), static_cast<double>(pad->rotation));
     }
-    outPrintf("  (via %s ", padstackFormName(pad->style, pad->padstackForm).c_str());
+    outWrite("  (via ");
+    outWrite(padstackFormName(pad->style, pad->padstackForm));
+    outChar(' ');
   }
   char text[RealPairTextSize];
   outWrite(std::string_view(text, formatRealPair(text, pad->location->x, pad->location->y)));
   outWrite("\n    ");
   if ((pad->kind & 2) != 0) {
     // A free pad is always kept where it is, on its net or on a net of its own.
-    outPrintf("(via_number 1) (net %s) (type protect)",
-              pad->net != nullptr ? quoted(pad->net->name).c_str()
-                                  : quoteName("ProtectedFreePad").c_str());
+    outWrite("(via_number 1) (net ");
+    outWrite(pad->net != nullptr ? quoted(pad->net->name) : quoteName("ProtectedFreePad"));
+    outWrite(") (type protect)");
   } else if (pad->net != nullptr) {
-    outPrintf("(net %s) ", quoted(pad->net->name).c_str());
+    outWrite("(net ");
+    outWrite(quoted(pad->net->name));
+    outWrite(") ");
     if (pad->net->rules.noRipup != 0) outWrite("(type protect)");
   }
   outWrite("\n  )\n");
