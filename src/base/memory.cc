@@ -11,7 +11,7 @@ namespace {
 // Records are small and never freed one by one, so they come from large
 // blocks; a request larger than a block gets a block of its own.
 constexpr size_t BlockSize = 1 << 20;
-constexpr size_t Alignment = alignof(std::max_align_t);
+constexpr size_t Alignment = ArenaAlignment;
 
 struct Arena {
   std::vector<char*> blocks;

@@ -7,6 +7,10 @@
 #include <new>
 #include <type_traits>
 
+// Every block is aligned to this many bytes: records hold pointers, 32-bit
+// numbers and floats at most (a Shape takes 56 bytes, not 64).
+constexpr size_t ArenaAlignment = 8;
+
 // Returns a block of `size` bytes, all zero, that lives until releaseAll().
 // When the block cannot be had, writes message 1 with the size and returns
 // null; the caller then fails with status 1.
@@ -19,6 +23,7 @@ template <class T>
 T* newRecord() {
   static_assert(std::is_trivially_destructible_v<T>, "arena records are never destroyed");
   static_assert(sizeof(T) < INT32_MAX);
+  static_assert(alignof(T) <= ArenaAlignment, "arena blocks are aligned to ArenaAlignment");
   void* block = allocZeroed(static_cast<int32_t>(sizeof(T)));
   if (block == nullptr) return nullptr;
   return new (block) T();

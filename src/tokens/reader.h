@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@
 // held in memory. Neither is set when there is no source.
 struct CharSource {
   FILE* file = nullptr;
-  std::vector<char> fileBuffer;  // bytes of the file not yet handed out
+  // The block the file is read into; left unfilled until read, so that a
+  // small file touches only the pages it needs.
+  std::unique_ptr<char[]> fileBuffer;
+  size_t fileBufferSize = 0;
   size_t filePos = 0, fileLen = 0;
   bool fileEnded = false;
   bool hasText = false;

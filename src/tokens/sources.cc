@@ -27,7 +27,7 @@ void closeSource(CharSource& source) {
 bool refill(CharSource& s) {
   if (s.fileEnded) return false;
   s.filePos = 0;
-  s.fileLen = std::fread(s.fileBuffer.data(), 1, s.fileBuffer.size(), s.file);
+  s.fileLen = std::fread(s.fileBuffer.get(), 1, s.fileBufferSize, s.file);
   if (s.fileLen == 0) {
     s.fileEnded = true;
     return false;
@@ -94,8 +94,8 @@ bool appendPlainRun(TokenReader& r) {
   const char* begin = nullptr;
   const char* end = nullptr;
   if (s.file != nullptr) {
-    begin = s.fileBuffer.data() + s.filePos;
-    end = s.fileBuffer.data() + s.fileLen;
+    begin = s.fileBuffer.get() + s.filePos;
+    end = s.fileBuffer.get() + s.fileLen;
   } else if (s.hasText && s.textPos < s.text.size()) {
     begin = s.text.data() + s.textPos;
     end = s.text.data() + s.text.size();
@@ -215,7 +215,8 @@ int pushSource(const char* name, FILE* file, const char* text, const char* separ
   try {
     if (file != nullptr) {
       next.file = file;
-      next.fileBuffer.resize(FileBlockSize);
+      next.fileBuffer = std::make_unique_for_overwrite<char[]>(FileBlockSize);
+      next.fileBufferSize = FileBlockSize;
     } else {
       next.hasText = true;
       if (text != nullptr) next.text = text;
