@@ -155,10 +155,7 @@ void deleteFrames(SourceFrame* frame) {
 
 }  // namespace
 
-TokenReader& tokenReader() {
-  static TokenReader reader;
-  return reader;
-}
+TokenReader tokenReaderState;
 
 void resetTokenReader() {
   TokenReader& r = tokenReader();

@@ -10,8 +10,9 @@
 
 #include "tokens/reader.h"
 
-// The one token reader of the program.
-TokenReader& tokenReader();
+// The one token reader of the program (nothing reads it before main starts).
+extern TokenReader tokenReaderState;
+inline TokenReader& tokenReader() { return tokenReaderState; }
 // Closes every source and starts a fresh reader (tests, the benchmark).
 void resetTokenReader();
 
