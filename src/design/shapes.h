@@ -28,15 +28,17 @@ enum ShapeType : int16_t {
   PlanePolygon = 7,
 };
 
+// The small fields come first, so that a Shape takes 48 bytes: the board
+// wires are most of the design database.
 struct Shape {
-  int16_t layer;  // layer number, SignalLayerRef or PowerLayerRef
-  int16_t type;   // ShapeType, or 0 when no shape type was named
-  Point* firstPoint;
-  Point* lastPoint;
+  int16_t layer;     // layer number, SignalLayerRef or PowerLayerRef
+  int16_t type;      // ShapeType, or 0 when no shape type was named
+  int16_t mirrored;  // a Polygon is written with every x negated
+  int16_t chained;   // outline piece already joined into the board outline
   float width;
   float height;
-  int32_t mirrored;  // a Polygon is written with every x negated
-  int32_t chained;   // outline piece already joined into the board outline
+  Point* firstPoint;
+  Point* lastPoint;
   Net* net;
   Shape* next;
 };

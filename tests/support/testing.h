@@ -31,7 +31,7 @@ struct ShapeSpec {
   float width = 0;
   float height = 0;
   std::vector<std::pair<float, float>> points = {};
-  int32_t mirrored = 0;
+  int16_t mirrored = 0;
 };
 
 // A Shape from the arena with its points in the order given.
