@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -101,8 +102,14 @@ bool appendPlainRun(TokenReader& r) {
     end = s.text.data() + s.text.size();
   }
   if (begin == end) return true;
-  const char* stop = begin;
-  while (stop != end && *stop != '\\' && *stop != '\n' && *stop != '\r') ++stop;
+  // The line end first, then the two bytes that need a look within the line.
+  const char* stop =
+      static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
+  if (stop == nullptr) stop = end;
+  for (char special : {'\\', '\r'}) {
+    const void* found = std::memchr(begin, special, static_cast<size_t>(stop - begin));
+    if (found != nullptr) stop = static_cast<const char*>(found);
+  }
   size_t count = static_cast<size_t>(stop - begin);
   // Near the longest line the bytes go one at a time, so that the limit is met exactly.
   if (count == 0 || r.line.size() + count >= MaxLineLength) return true;
