@@ -7,12 +7,13 @@
 namespace {
 
 // The open wrapped list: the length of its line so far and the indent of
-// its continuation lines.
+// its continuation lines. A thread that formats part of a section has its
+// own.
 struct ListState {
   int16_t column = 0;
   int16_t indent = 0;
 };
-ListState list;
+thread_local ListState list;
 
 }  // namespace
 

@@ -49,10 +49,30 @@ void flushBuffer(OutputStream& out) {
 
 }  // namespace
 
+namespace {
+thread_local std::string* threadBuffer = nullptr;
+}  // namespace
+
+void redirectThreadOutput(std::string* buffer) { threadBuffer = buffer; }
+
 void outWrite(std::string_view text) {
+  if (threadBuffer != nullptr) {
+    threadBuffer->append(text);
+    return;
+  }
   OutputStream& out = stream();
   if (out.detour != nullptr) {
     out.detour->append(text);
+    return;
+  }
+  // A long text (a part of a section formatted apart) goes to the file as
+  // it is, behind what is buffered, instead of being copied first.
+  if (text.size() >= FlushSize / 2 && !out.capturing) {
+    flushBuffer(out);
+    errno = 0;
+    if (out.file == nullptr || std::fwrite(text.data(), 1, text.size(), out.file) != text.size()) {
+      fail(out);
+    }
     return;
   }
   out.buffer.append(text);
@@ -80,14 +100,15 @@ void outPrintf(const char* format, ...) {
 namespace {
 
 // The texts of recently formatted floats, by their bits: coordinates and
-// widths repeat, and a copy is far cheaper than formatting again.
+// widths repeat, and a copy is far cheaper than formatting again. Each
+// thread that writes has a cache of its own.
 struct CachedReal {
   uint32_t bits;
   uint8_t length;  // 0: empty
   char text[RealTextSize - 5];
 };
 constexpr unsigned RealCacheBits = 12;
-CachedReal realCache[size_t{1} << RealCacheBits];
+thread_local CachedReal realCache[size_t{1} << RealCacheBits];
 
 }  // namespace
 

@@ -8,6 +8,10 @@
 #include <string_view>
 
 void outPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Makes every write of the calling thread append to `buffer` instead of the
+// design file (null: the design file again), so that parts of a section can
+// be formatted on several threads and written in order.
+void redirectThreadOutput(std::string* buffer);
 void outWrite(std::string_view text);
 inline void outChar(char c) { outWrite(std::string_view(&c, 1)); }
 // "%g" of a float widened to double, the form of every real in the file.

@@ -1,6 +1,12 @@
 #include "writer/wiring.h"
 
+#include <barrier>
+#include <cstddef>
+#include <new>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "base/messages.h"
 #include "design/design.h"
@@ -79,16 +85,156 @@ void writeFreePad(const FreePad* pad) {
   outWrite("\n  )\n");
 }
 
+// A run of consecutive items of the section: wires, then free pads. Each
+// chunk has cache lines of its own, since its text grows on its thread.
+struct alignas(64) Chunk {
+  const Shape* firstWire = nullptr;
+  size_t wires = 0;
+  const FreePad* firstPad = nullptr;
+  size_t pads = 0;
+  std::string text;  // what the items write
+  int status = 0;    // 1: a wire names no Layer; the text ends before it
+  bool outOfMemory = false;
+};
+
+// Items per chunk: enough to outweigh the hand-over between threads, few
+// enough that the texts of one round stay small (about 70 bytes an item).
+constexpr size_t ItemsPerChunk = 8192;
+constexpr unsigned MaxThreads = 4;
+
+void formatChunk(Chunk* chunk) {
+  redirectThreadOutput(&chunk->text);
+  try {
+    const Shape* wire = chunk->firstWire;
+    for (size_t i = 0; i < chunk->wires; ++i, wire = wire->next) {
+      if (writeWire(wire) != 0) {
+        chunk->status = 1;
+        break;
+      }
+    }
+    const FreePad* pad = chunk->firstPad;
+    for (size_t i = 0; chunk->status == 0 && i < chunk->pads; ++i, pad = pad->next) {
+      writeFreePad(pad);
+    }
+  } catch (const std::bad_alloc&) {
+    chunk->outOfMemory = true;
+  }
+  redirectThreadOutput(nullptr);
+}
+
+unsigned threadCount() {
+  // The newer form may warn about a free pad: the log lines must come in
+  // list order, from this thread.
+  if (design().newerDialect) return 1;
+  unsigned cores = std::thread::hardware_concurrency();
+  if (cores == 0) cores = 1;
+  return cores < MaxThreads ? cores : MaxThreads;
+}
+
+// Cuts the next round of chunks from the wires and free pads still to be
+// written; gives the number of chunks filled.
+size_t cutRound(std::vector<Chunk>& round, const Shape*& wire, const FreePad*& pad) {
+  size_t used = 0;
+  for (; used < round.size() && (wire != nullptr || pad != nullptr); ++used) {
+    Chunk& chunk = round[used];
+    chunk.text.clear();
+    chunk.status = 0;
+    chunk.outOfMemory = false;
+    chunk.firstWire = wire;
+    chunk.wires = 0;
+    for (; wire != nullptr && chunk.wires < ItemsPerChunk; wire = wire->next) ++chunk.wires;
+    chunk.firstPad = pad;
+    chunk.pads = 0;
+    for (; pad != nullptr && chunk.wires + chunk.pads < ItemsPerChunk; pad = pad->next) {
+      ++chunk.pads;
+    }
+  }
+  return used;
+}
+
+// The worker threads of the section: in every round, worker k formats
+// chunk k (chunk 0 is the calling thread's). A chunk whose worker could not
+// be started is formatted by the calling thread.
+class Workers {
+ public:
+  explicit Workers(std::vector<Chunk>& round)
+      : round_(round),
+        start_(static_cast<std::ptrdiff_t>(round.size())),
+        finish_(static_cast<std::ptrdiff_t>(round.size())),
+        running_(round.size(), false) {
+    threads_.reserve(round.size());
+    for (size_t k = 1; k < round.size(); ++k) {
+      try {
+        threads_.emplace_back([this, k] { work(k); });
+        running_[k] = true;
+      } catch (const std::system_error&) {
+        // It takes no part in the rounds.
+        start_.arrive_and_drop();
+        finish_.arrive_and_drop();
+      }
+    }
+  }
+  ~Workers() {
+    done_ = true;
+    start_.arrive_and_wait();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  // Formats the first `used` chunks of the round.
+  void formatRound(size_t used) {
+    used_ = used;
+    start_.arrive_and_wait();
+    formatChunk(&round_[0]);
+    for (size_t k = 1; k < used; ++k) {
+      if (!running_[k]) formatChunk(&round_[k]);
+    }
+    finish_.arrive_and_wait();
+  }
+
+ private:
+  void work(size_t k) {
+    for (;;) {
+      start_.arrive_and_wait();
+      if (done_) return;
+      if (k < used_) formatChunk(&round_[k]);
+      finish_.arrive_and_wait();
+    }
+  }
+
+  std::vector<Chunk>& round_;
+  std::barrier<> start_;
+  std::barrier<> finish_;
+  std::vector<bool> running_;
+  std::vector<std::thread> threads_;
+  size_t used_ = 0;    // set before start_, read after it
+  bool done_ = false;  // likewise
+};
+
 }  // namespace
 
 int writeWiringSection() {
   logWrite("# Writing wiring section.\n");
   outWrite(" (wiring \n");
   const Design& d = design();
-  for (const Shape* wire = d.boardWires; wire != nullptr; wire = wire->next) {
-    if (writeWire(wire) != 0) return 1;
+  // The items are formatted in rounds of chunks, one chunk per thread, and
+  // the texts written in list order: the file is the same for any number of
+  // threads. The layer index is built here, before any thread reads it.
+  findLayerByNumber(0);
+  const Shape* wire = d.boardWires;
+  const FreePad* pad = d.freePads;
+  std::vector<Chunk> round(threadCount());
+  Workers workers(round);
+  while (wire != nullptr || pad != nullptr) {
+    const size_t used = cutRound(round, wire, pad);
+    workers.formatRound(used);
+    for (size_t i = 0; i < used; ++i) {
+      outWrite(round[i].text);
+      if (round[i].outOfMemory) throw std::bad_alloc();
+      if (round[i].status != 0) return 1;
+    }
   }
-  for (const FreePad* pad = d.freePads; pad != nullptr; pad = pad->next) writeFreePad(pad);
   outWrite(" )\n");
   return 0;
 }

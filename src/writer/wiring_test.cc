@@ -169,6 +169,44 @@ TEST_F(WiringTest, WireOnAnUnknownLayerNumberFails) {
   EXPECT_EQ(takeLogCapture(), "# Writing wiring section.\n");
 }
 
+// The text of one wire of AddManyWires: a path on Top through (i, 0) and (i, 1).
+std::string manyWireText(int i) {
+  return "  (wire\n    (path Top 10\n       " + std::to_string(i) + " 0 " + std::to_string(i) +
+         " 1)\n    (net GND) \n  )\n";
+}
+
+TEST_F(WiringTest, ManyWiresAndViasKeepTheirListOrder) {
+  // More items than one round of parts formatted apart holds, so that the
+  // order across parts and rounds shows.
+  constexpr int Wires = 70000;
+  constexpr int Vias = 30000;
+  for (int i = 0; i < Wires; ++i) {
+    addWire(Path, 1, 10, {{static_cast<float>(i), 0}, {static_cast<float>(i), 1}}, gnd);
+  }
+  PadStyle* v1 = addStyle("V1", viaDef | used);
+  for (int i = 0; i < Vias; ++i) addFreePad(1, v1, nullptr, static_cast<float>(i), 2);
+  std::string expected = " (wiring \n";
+  for (int i = Wires - 1; i >= 0; --i) expected += manyWireText(i);
+  for (int i = Vias - 1; i >= 0; --i) {
+    expected += "  (via V1 " + std::to_string(i) + " 2\n    \n  )\n";
+  }
+  expected += " )\n";
+  EXPECT_TRUE(section() == expected);
+}
+
+TEST_F(WiringTest, WireOnAnUnknownLayerFarDownTheListEndsTheTextBeforeIt) {
+  // The oldest wire, the last one written, names no Layer.
+  addWire(Path, 3, 10, {{0, 0}, {0, 1}}, gnd);
+  constexpr int Wires = 50000;
+  for (int i = 1; i <= Wires; ++i) {
+    addWire(Path, 1, 10, {{static_cast<float>(i), 0}, {static_cast<float>(i), 1}}, gnd);
+  }
+  std::string expected = " (wiring \n";
+  for (int i = Wires; i >= 1; --i) expected += manyWireText(i);
+  EXPECT_NE(writeWiringSection(), 0);
+  EXPECT_TRUE(takeOutputCapture() == expected);
+}
+
 TEST_F(WiringTest, FreeViasAndPads) {
   PadStyle* v1 = addStyle("V1", viaDef | used);
   PadStyle* p1 = addStyle("P1", padDef | used | spare);
