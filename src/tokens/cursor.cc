@@ -36,27 +36,35 @@ void noteMissingToken(const char* expected, int32_t stayOnLine) {
   }
 }
 
-}  // namespace
-
-int nextToken(int32_t* code, char* text, int32_t stayOnLine) {
+// Moves the cursor to the next token, reading further lines as nextToken
+// does; the token, or null when none can be given (`code` then as there).
+const Token* advance(int32_t* code, int32_t stayOnLine) {
   TokenReader& r = tokenReader();
   if (r.cursor <= r.table.count) ++r.cursor;  // beyond the line it stays beyond
   if (r.settings.statementMode != 0 && r.cursor <= r.table.count) {
-    const Token& token = r.table.tokens[r.cursor];
-    if (token.length == 1 && r.line[token.start] == ';') return 1;  // the ";" counts as read
+    const Token& token = r.table.tokens[static_cast<size_t>(r.cursor)];
+    // The ";" counts as read.
+    if (token.length == 1 && r.line[static_cast<size_t>(token.start)] == ';') return nullptr;
   }
   while (r.cursor > r.table.count) {
-    if (!hasSource(r)) return 1;
-    if (r.settings.statementMode != 0 || stayOnLine != 0) return 1;
+    if (!hasSource(r)) return nullptr;
+    if (r.settings.statementMode != 0 || stayOnLine != 0) return nullptr;
     if (readNextLine() != 0) {
       if (code != nullptr) *code = EndOfInput;
-      return 1;
+      return nullptr;
     }
     r.cursor = 1;
   }
-  const Token& token = r.table.tokens[r.cursor];
-  if (code != nullptr) *code = token.code;
-  if (text != nullptr) copyTokenText(r, token, text);
+  return &r.table.tokens[static_cast<size_t>(r.cursor)];
+}
+
+}  // namespace
+
+int nextToken(int32_t* code, char* text, int32_t stayOnLine) {
+  const Token* token = advance(code, stayOnLine);
+  if (token == nullptr) return 1;
+  if (code != nullptr) *code = token->code;
+  if (text != nullptr) copyTokenText(tokenReader(), *token, text);
   return 0;
 }
 
@@ -123,34 +131,38 @@ int skipGroup() {
   }
 }
 
+// The numbers are read straight from the token table; only a failure copies
+// the text, into the cursor's own buffer, for the reason it gives.
 int readReal(float* value, int32_t stayOnLine) {
   TokenReader& r = tokenReader();
-  int32_t code = EndOfInput;
-  if (nextToken(&code, r.ownText, stayOnLine) != 0) {
+  const Token* token = advance(nullptr, stayOnLine);
+  if (token == nullptr) {
     noteMissingToken("a number", stayOnLine);
     return 1;
   }
-  if (code == Text) {
+  if (token->code == Text) {
+    copyTokenText(r, *token, r.ownText);
     noteExpected("a number", r.ownText);
     return 1;
   }
   // Integer tokens carry their real value too.
-  if (value != nullptr) *value = r.table.tokens[r.cursor].realValue;
+  if (value != nullptr) *value = token->realValue;
   return 0;
 }
 
 int readInt(int32_t* value, int32_t stayOnLine) {
   TokenReader& r = tokenReader();
-  int32_t code = EndOfInput;
-  if (nextToken(&code, r.ownText, stayOnLine) != 0) {
+  const Token* token = advance(nullptr, stayOnLine);
+  if (token == nullptr) {
     noteMissingToken("an integer", stayOnLine);
     return 1;
   }
-  if (code != Integer) {
+  if (token->code != Integer) {
+    copyTokenText(r, *token, r.ownText);
     noteExpected("an integer", r.ownText);
     return 1;
   }
-  if (value != nullptr) *value = r.table.tokens[r.cursor].intValue;
+  if (value != nullptr) *value = token->intValue;
   return 0;
 }
 
