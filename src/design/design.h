@@ -79,6 +79,8 @@ struct Design {
   std::unordered_map<std::string, PatternDef*> patternDefByName;
   std::unordered_map<std::string, CompDef*> compDefByName;
   FoldedIndex<Net> netByName;
+  Net* lastNet = nullptr;  // the Net findNet found last, under the name it was asked for
+  std::string lastNetName;
   FoldedIndex<CompInst> compInstByName;
   std::unordered_map<std::string, Image*> imageByName;  // exact names
   std::unordered_map<std::pair<const void*, const void*>, Image*, PairHash> imageByPair;

@@ -1,5 +1,7 @@
 #include "design/nets.h"
 
+#include <string_view>
+
 #include "base/memory.h"
 #include "base/text.h"
 #include "design/design.h"
@@ -68,12 +70,23 @@ Net* newNet(const char* name) {
   d.nets = net;
   // The list is searched from its newest Net, so the newest of a name wins.
   d.netByName.put(name, net);
+  d.lastNet = nullptr;  // a newer Net of the remembered name must be found
   return net;
 }
 
 Net* findNet(const char* name) {
   if (name == nullptr) return nullptr;
-  return design().netByName.find(name);
+  Design& d = design();
+  // Consecutive wires and vias mostly name the same net.
+  if (d.lastNet != nullptr && equalsIgnoreCase(std::string_view(d.lastNetName), name)) {
+    return d.lastNet;
+  }
+  Net* net = d.netByName.find(name);
+  if (net != nullptr) {
+    d.lastNet = net;
+    d.lastNetName = name;
+  }
+  return net;
 }
 
 NetNode* addNetNode(Net* net, const char* component, const char* pin) {

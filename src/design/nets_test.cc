@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "design/design.h"
 #include "support/testing.h"
@@ -94,6 +95,26 @@ TEST(FindNet, ReturnsTheNewestOfTheNameInAnyCase) {
   EXPECT_EQ(findNet("CLK"), newer);
   EXPECT_NE(findNet("clk"), older);
   EXPECT_EQ(findNet("data")->name, std::string("Data"));
+}
+
+TEST(FindNet, ANewerNetOfTheNameLastFoundWins) {
+  startFresh();
+  Net* older = newNet("Clk");
+  EXPECT_EQ(findNet("CLK"), older);
+  EXPECT_EQ(findNet("CLK"), older);
+  Net* newer = newNet("clk");
+  EXPECT_EQ(findNet("CLK"), newer);
+  EXPECT_EQ(findNet("Clk"), newer);
+}
+
+TEST(FindNet, FindsEveryOneOfManyNets) {
+  startFresh();
+  std::vector<Net*> nets;
+  for (int i = 0; i < 5000; ++i) nets.push_back(newNet(("Net" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 5000; ++i) {
+    ASSERT_EQ(findNet(("NET" + std::to_string(i)).c_str()), nets[static_cast<size_t>(i)]) << i;
+  }
+  EXPECT_EQ(findNet("Net5000"), nullptr);
 }
 
 TEST(FindNet, GivesNoneWhenNoNetHasTheName) {
