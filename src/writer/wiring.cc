@@ -99,7 +99,7 @@ struct alignas(64) Chunk {
 
 // Items per chunk: enough to outweigh the hand-over between threads, few
 // enough that the texts of one round stay small (about 70 bytes an item).
-constexpr size_t ItemsPerChunk = 8192;
+constexpr size_t ItemsPerChunk = 4096;
 constexpr unsigned MaxThreads = 4;
 
 void formatChunk(Chunk* chunk) {
@@ -122,10 +122,16 @@ void formatChunk(Chunk* chunk) {
   redirectThreadOutput(nullptr);
 }
 
-unsigned threadCount() {
+// One thread when the items fit one chunk (starting threads would cost more
+// than they save), else one per core up to MaxThreads.
+unsigned threadCount(const Shape* wire, const FreePad* pad) {
   // The newer form may warn about a free pad: the log lines must come in
   // list order, from this thread.
   if (design().newerDialect) return 1;
+  size_t items = 0;
+  for (; wire != nullptr && items <= ItemsPerChunk; wire = wire->next) ++items;
+  for (; pad != nullptr && items <= ItemsPerChunk; pad = pad->next) ++items;
+  if (items <= ItemsPerChunk) return 1;
   unsigned cores = std::thread::hardware_concurrency();
   if (cores == 0) cores = 1;
   return cores < MaxThreads ? cores : MaxThreads;
@@ -224,7 +230,10 @@ int writeWiringSection() {
   findLayerByNumber(0);
   const Shape* wire = d.boardWires;
   const FreePad* pad = d.freePads;
-  std::vector<Chunk> round(threadCount());
+  std::vector<Chunk> round(threadCount(wire, pad));
+  // Room for a chunk's text from the start, so that it does not grow on a
+  // thread of its own.
+  for (Chunk& chunk : round) chunk.text.reserve(ItemsPerChunk * 96);
   Workers workers(round);
   while (wire != nullptr || pad != nullptr) {
     const size_t used = cutRound(round, wire, pad);
