@@ -39,14 +39,14 @@ Point* makePoint(float x, float y) {
   return point;
 }
 
-Shape* makeShape(const ShapeSpec& spec) {
+Shape* makeShape(const ShapeFields& fields) {
   Shape* shape = newRecord<Shape>();
-  shape->type = spec.type;
-  shape->layer = spec.layer;
-  shape->width = spec.width;
-  shape->height = spec.height;
-  shape->mirrored = spec.mirrored;
-  for (const auto& [x, y] : spec.points) appendPoint(shape, makePoint(x, y));
+  shape->type = fields.type;
+  shape->layer = fields.layer;
+  shape->width = fields.width;
+  shape->height = fields.height;
+  shape->mirrored = fields.mirrored;
+  for (const auto& [x, y] : fields.points) appendPoint(shape, makePoint(x, y));
   return shape;
 }
 

@@ -25,7 +25,7 @@ Point* makePoint(float x, float y);
 
 // What a test Shape holds; fields are named where the Shape is made, so a
 // layer can never be passed as a type.
-struct ShapeSpec {
+struct ShapeFields {
   int16_t type = 0;
   int16_t layer = 0;
   float width = 0;
@@ -35,7 +35,7 @@ struct ShapeSpec {
 };
 
 // A Shape from the arena with its points in the order given.
-Shape* makeShape(const ShapeSpec& spec);
+Shape* makeShape(const ShapeFields& fields);
 
 // A fresh folder under /tmp, removed with everything in it when the object
 // goes: for tests of the files the program writes.
