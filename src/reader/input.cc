@@ -61,7 +61,9 @@ int readSections(const char* inputName) {
         return design().unitsUnknown ? 1 : 0;
       },
       &ended);
-  if (status != 0) return 1;
+  // A line that could not be held, or a NUL byte, ends the input early: that
+  // is a failed read, not the end of the file.
+  if (status != 0 || readerFailed()) return 1;
   if (designUnits() == nullptr) {
     reportUnknownUnits();
     return 1;

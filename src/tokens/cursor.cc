@@ -47,6 +47,8 @@ const Token* advance(int32_t* code, int32_t stayOnLine) {
     if (token.length == 1 && r.line[static_cast<size_t>(token.start)] == ';') return nullptr;
   }
   while (r.cursor > r.table.count) {
+    // A long line is split a window at a time.
+    if (splitRestOfLine()) continue;
     if (!hasSource(r)) return nullptr;
     if (r.settings.statementMode != 0 || stayOnLine != 0) return nullptr;
     if (readNextLine() != 0) {

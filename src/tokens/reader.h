@@ -47,6 +47,7 @@ struct TokenReader {
   std::string line;          // the current line without its line end
   bool hasLine = false;      // a line has been read or restored since the last reset
   bool outOfMemory = false;  // a line or its token table could not be held
+  bool badByte = false;      // the source holds a NUL byte
 
   TokenTable table;    // the tokens of the current line
   int32_t cursor = 0;  // number of the token last handed out, 0 before the first

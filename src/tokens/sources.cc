@@ -1,6 +1,7 @@
 #include "tokens/sources.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -83,13 +84,22 @@ bool appendToLine(TokenReader& r, char c) {
     logMessage(1, nullptr, nullptr, static_cast<long>(std::min(r.line.size() + 1, MaxLineLength)));
     r.outOfMemory = true;
     r.table.count = 0;
+    r.table.splitFrom = -1;
   }
   return held;
 }
 
-// Appends the bytes up to the next backslash, line feed or carriage return
-// (or the end of what is buffered) in one step; those bytes need no look of
-// their own. False when the line cannot grow.
+// The bytes that end a plain run of a line: the line end, a carriage return,
+// the backslash of a continuation and the NUL byte.
+constexpr std::array<bool, 256> needsLook = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {'\n', '\r', '\\', '\0'}) table[c] = true;
+  return table;
+}();
+
+// Appends the bytes up to the next backslash, line feed, carriage return or
+// NUL byte (or the end of what is buffered, or the longest line) in one step;
+// those bytes need no look of their own. False when the line cannot grow.
 bool appendPlainRun(TokenReader& r) {
   CharSource& s = r.source;
   const char* begin = nullptr;
@@ -102,23 +112,25 @@ bool appendPlainRun(TokenReader& r) {
     end = s.text.data() + s.text.size();
   }
   if (begin == end) return true;
-  // The line end first, then the two bytes that need a look within the line.
-  const char* stop =
-      static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
-  if (stop == nullptr) stop = end;
-  for (char special : {'\\', '\r'}) {
-    const void* found = std::memchr(begin, special, static_cast<size_t>(stop - begin));
-    if (found != nullptr) stop = static_cast<const char*>(found);
-  }
+  // Only what still fits the longest line is taken; the byte after it goes
+  // through appendToLine, which reports the line that is too long.
+  size_t room = MaxLineLength - std::min(r.line.size(), MaxLineLength);
+  if (static_cast<size_t>(end - begin) > room) end = begin + room;
+  // One pass up to the first byte that needs a look: every byte is looked at
+  // once, however many carriage returns or backslashes a line holds (a
+  // search for each kind of byte would pass over the same bytes again after
+  // every one of them).
+  const char* stop = begin;
+  while (stop != end && !needsLook[static_cast<unsigned char>(*stop)]) ++stop;
   size_t count = static_cast<size_t>(stop - begin);
-  // Near the longest line the bytes go one at a time, so that the limit is met exactly.
-  if (count == 0 || r.line.size() + count >= MaxLineLength) return true;
+  if (count == 0) return true;
   try {
     r.line.append(begin, count);
   } catch (const std::bad_alloc&) {
     logMessage(1, nullptr, nullptr, static_cast<long>(r.line.size() + count));
     r.outOfMemory = true;
     r.table.count = 0;
+    r.table.splitFrom = -1;
     return false;
   }
   if (s.file != nullptr) {
@@ -134,12 +146,30 @@ void installDefaults(const char* separators) {
 }
 
 // Splits the current line into the token table; a line whose tokens cannot
-// be held ends the reading like the end of the input.
+// be held fails the source.
 void splitCurrentLine(TokenReader& r) {
   r.cursor = 0;
   r.hasLine = true;
   if (splitLine(r.settings, r.tables, r.line, &r.table) != 0) r.outOfMemory = true;
 }
+
+}  // namespace
+
+bool splitRestOfLine() {
+  TokenReader& r = tokenReader();
+  if (r.table.splitFrom < 0) return false;
+  // A few tokens of the window before stay, so that a token can be unread
+  // across the seam.
+  constexpr int32_t Kept = 4;
+  const int32_t keep = std::min(r.table.count, Kept);
+  if (splitLine(r.settings, r.tables, r.line, &r.table, r.table.splitFrom, keep) != 0) {
+    r.outOfMemory = true;
+  }
+  r.cursor = keep + 1;
+  return true;
+}
+
+namespace {
 
 SourceFrame* takeFrame(TokenReader& r) {
   if (r.freeFrames != nullptr) {
@@ -185,6 +215,7 @@ void splitText(std::string_view text) {
     logMessage(1, nullptr, nullptr, static_cast<long>(std::min(text.size() + 1, MaxLineLength)));
     r.line.clear();
     r.table.count = 0;
+    r.table.splitFrom = -1;
     r.cursor = 0;
     r.outOfMemory = true;
     return;
@@ -235,6 +266,8 @@ int pushSource(const char* name, FILE* file, const char* text, const char* separ
       if (r.hasLine && r.cursor < r.table.count) {
         frame->rest.assign(
             r.line, static_cast<size_t>(r.table.resumeAt[static_cast<size_t>(r.cursor + 1)]));
+      } else if (r.hasLine && r.table.splitFrom >= 0) {
+        frame->rest.assign(r.line, static_cast<size_t>(r.table.splitFrom));
       }
       frame->sourceName = r.sourceName;
       frame->settings = r.settings;
@@ -259,9 +292,11 @@ int pushSource(const char* name, FILE* file, const char* text, const char* separ
   r.settings.separators = std::move(nextSeparators);
   refreshSettingsTables();
   r.table.count = 0;
+  r.table.splitFrom = -1;
   r.cursor = 0;
   r.lineNumber = 0;
   r.outOfMemory = false;
+  r.badByte = false;
   return 0;
 }
 
@@ -270,8 +305,10 @@ int popSource() {
   if (!hasSource(r)) return 1;
   closeSource(r.source);
   r.table.count = 0;
+  r.table.splitFrom = -1;
   r.cursor = 0;
   r.outOfMemory = false;
+  r.badByte = false;
   if (r.stack == nullptr) {
     r.sourceName.clear();
     installDefaults("# ();");
@@ -336,8 +373,9 @@ int readChar() {
 int readNextLine() {
   TokenReader& r = tokenReader();
   r.table.count = 0;
+  r.table.splitFrom = -1;
   r.cursor = 0;
-  if (!hasSource(r) || r.outOfMemory) return 1;
+  if (!hasSource(r) || readerFailed()) return 1;
   r.line.clear();
   r.hasLine = true;
   for (;;) {
@@ -347,11 +385,14 @@ int readNextLine() {
       int after = readChar();
       if (after == '\n') continue;  // the line goes on with the next physical line
       if (!appendToLine(r, '\\')) break;
-      if (after != -1) {
+      if (after == 0) {
+        c = 0;
+      } else if (after != -1) {
         if (!appendToLine(r, static_cast<char>(after))) break;
         continue;
+      } else {
+        c = -1;  // a backslash ends the file: it stays, and the line ends with it
       }
-      c = -1;  // a backslash ends the file: it stays, and the line ends with it
     }
     if (c == '\n' || c == -1) {
       countLine(r);
@@ -362,9 +403,24 @@ int readNextLine() {
       r.line.clear();
       continue;
     }
+    if (c == 0) {
+      // A text file of this format never holds a NUL byte; names cut at it
+      // would be written as other names.
+      countLine(r);
+      noteLastingFailure("NUL byte in the input");
+      r.badByte = true;
+      r.table.count = 0;
+      r.table.splitFrom = -1;
+      break;
+    }
     if (!appendToLine(r, static_cast<char>(c))) break;
   }
-  return r.table.count > 0 && !r.outOfMemory ? 0 : 1;
+  return r.table.count > 0 && !readerFailed() ? 0 : 1;
+}
+
+bool readerFailed() {
+  const TokenReader& r = tokenReader();
+  return r.outOfMemory || r.badByte;
 }
 
 const char* currentSourceName() { return tokenReader().sourceName.c_str(); }

@@ -32,7 +32,16 @@ void setReaderSettings(int32_t statementMode, int32_t blanksSplitQuoted, int32_t
                        char quoteChar, char commentChar, const char* separators,
                        const char* const* operators);
 // Reads lines until one gives at least one token; 0 then, 1 otherwise.
+// A line that cannot be held (message 1) or a NUL byte (its reason noted)
+// fails the source: no further line is given until it is popped, and
+// readerFailed() tells the end of the input from that failure.
 int readNextLine();
+// True when the current source failed rather than ended.
+bool readerFailed();
+// When the token table holds a window of a longer line: splits the line's
+// next window behind the last tokens of this one and puts the cursor on its
+// first new token; true then, false at the end of the line.
+bool splitRestOfLine();
 // The next byte 0..255 of the current source, or -1. A carriage return just
 // before a line feed is dropped.
 int readChar();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -300,6 +301,63 @@ TEST(PushSource, InterruptedFileGoesOnWhereItStood) {
   EXPECT_EQ(next(), "<none>");
   EXPECT_EQ(currentLineNumber(), 3);
   EXPECT_EQ(popSource(), -1);
+}
+
+TEST(LongLine, IsSplitAWindowAtATimeAndGivesEveryTokenInOrder) {
+  // Two and a half windows of tokens on one line, a quoted text among them.
+  const int32_t pairs = TokenWindow + TokenWindow / 4;
+  std::string line = "(";
+  for (int32_t i = 0; i < pairs; ++i) line += " w" + std::to_string(i) + " \"q (x)\"";
+  line += " )\nnext\n";
+  readOrvexText(line);
+  EXPECT_EQ(next(), "(");
+  size_t largestTable = 0;
+  for (int32_t i = 0; i < pairs; ++i) {
+    ASSERT_EQ(next(), "w" + std::to_string(i));
+    // Every token can be unread and read again, also at the seam of two windows.
+    unreadToken();
+    ASSERT_EQ(next(), "w" + std::to_string(i));
+    ASSERT_EQ(next(), "q (x)");
+    largestTable = std::max(largestTable, static_cast<size_t>(tokenReader().table.count));
+  }
+  EXPECT_EQ(next(), ")");
+  EXPECT_EQ(currentLineNumber(), 1);
+  EXPECT_LE(largestTable, static_cast<size_t>(TokenWindow) + 8);
+  EXPECT_LE(tokenReader().table.tokens.size(), 2 * static_cast<size_t>(TokenWindow) + 16);
+  EXPECT_EQ(next(), "next");
+}
+
+TEST(LongLine, AnInterruptingSourceResumesAtTheSeam) {
+  std::string line;
+  for (int32_t i = 0; i < 2 * TokenWindow; ++i) line += "t" + std::to_string(i) + " ";
+  readOrvexText(line);
+  // The source is interrupted right after the last token of the first window.
+  int32_t read = 0;
+  while (tokenReader().cursor < tokenReader().table.count || read == 0) {
+    ASSERT_EQ(next(), "t" + std::to_string(read));
+    ++read;
+  }
+  ASSERT_GE(tokenReader().table.splitFrom, 0);
+  pushSource(nullptr, nullptr, "inner", "# ()\"");
+  EXPECT_EQ(next(), "inner");
+  EXPECT_EQ(popSource(), 0);
+  for (int32_t i = read; i < 2 * TokenWindow; ++i) ASSERT_EQ(next(), "t" + std::to_string(i));
+  EXPECT_EQ(next(), "<none>");
+}
+
+TEST(ReadNextLine, NulByteFailsTheSourceAtItsLine) {
+  const char text[] = "a b\nc\0d\ne\n";
+  std::string path = writeFile("sources_nul.txt", std::string(text, sizeof text - 1));
+  startFresh();
+  ASSERT_EQ(pushFileSource(path.c_str()), 0);
+  EXPECT_EQ(next(), "a");
+  EXPECT_EQ(next(), "b");
+  EXPECT_EQ(next(), "<none>");
+  EXPECT_TRUE(readerFailed());
+  EXPECT_EQ(currentLineNumber(), 2);
+  EXPECT_EQ(readFailureReason(), "NUL byte in the input");
+  // Nothing after the NUL byte is given, not even the next line.
+  EXPECT_EQ(next(), "<none>");
 }
 
 }  // namespace

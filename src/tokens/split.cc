@@ -53,14 +53,16 @@ bool operatorAt(const ReaderSettings& s, std::string_view line, size_t i, char c
 // First pass: finds where every token of the line starts and how long it is.
 // False when the token table could not hold them all.
 bool findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_view line,
-                TokenTable& t) {
+                int32_t from, TokenTable& t) {
   const int32_t size = static_cast<int32_t>(line.size());
   const bool hasQuote = s.quoteChar != '\0';
-  int32_t run = 0;      // characters counted into the open token, 0 when none is open
-  bool quoted = false;  // inside a quoted string
-  bool open = false;    // a token has been opened for the current run
-  int32_t resetAt = 0;  // where the splitting state was last fresh (after a separator)
-  for (int32_t i = 0; i < size; ++i) {
+  const int32_t windowEnd = t.count + TokenWindow;
+  int32_t run = 0;         // characters counted into the open token, 0 when none is open
+  bool quoted = false;     // inside a quoted string
+  bool open = false;       // a token has been opened for the current run
+  int32_t resetAt = from;  // where the splitting state was last fresh (after a separator)
+  t.splitFrom = -1;
+  for (int32_t i = from; i < size; ++i) {
     char c = line[i];
     // A run of bytes that can only extend the current token (the most of
     // every line) is taken in one step.
@@ -128,6 +130,11 @@ bool findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_
       if (!addToken(t, i, 1, i)) return false;
     }
     resetAt = i + 1;
+    // After a separator the splitting state is fresh: the window can end here.
+    if (t.count >= windowEnd && resetAt < size) {
+      t.splitFrom = resetAt;
+      return true;
+    }
   }
   return true;
 }
@@ -314,14 +321,25 @@ void classifyAnyToken(std::string_view text, int32_t* code, int32_t* intValue, f
 }  // namespace
 
 int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::string_view line,
-              TokenTable* table) {
+              TokenTable* table, int32_t from, int32_t keep) {
   TokenTable& t = *table;
-  t.count = 0;
-  if (line.size() > MaxLineLength || !findTokens(settings, tables, line, t)) {
+  keep = std::clamp(keep, 0, from > 0 ? t.count : 0);
+  // The kept tokens move to the front; the table never needs more room
+  // than one window and the few tokens kept from the window before.
+  if (keep > 0) {
+    std::copy(t.tokens.begin() + (t.count - keep + 1), t.tokens.begin() + (t.count + 1),
+              t.tokens.begin() + 1);
+    std::copy(t.resumeAt.begin() + (t.count - keep + 1), t.resumeAt.begin() + (t.count + 1),
+              t.resumeAt.begin() + 1);
+  }
+  t.count = keep;
+  t.splitFrom = -1;
+  if (line.size() > MaxLineLength || !findTokens(settings, tables, line, from, t)) {
     t.count = 0;
+    t.splitFrom = -1;
     return 1;
   }
-  for (int32_t i = 1; i <= t.count; ++i) {
+  for (int32_t i = keep + 1; i <= t.count; ++i) {
     Token& token = t.tokens[static_cast<size_t>(i)];
     // Most tokens are words and parentheses: their first byte already says
     // that they are Text, which they are from the start.

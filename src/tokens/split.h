@@ -20,20 +20,28 @@ struct Token {
   float realValue;   // meaningful for Integer and Real
 };
 
-// The tokens of one line: entries 1..count of `tokens` (entry 0 is not
-// used), and for each the place in the line where splitting may restart to
-// give that token again.
+// The tokens of a window of one line: entries 1..count of `tokens` (entry 0
+// is not used), for each the place in the line where splitting may restart
+// to give that token again, and where the next window of the line begins.
+// A long line is split a window at a time, so that its table stays small
+// whatever the line's length.
 struct TokenTable {
   std::vector<Token> tokens;
   std::vector<int32_t> resumeAt;
   int32_t count = 0;
+  int32_t splitFrom = -1;  // -1: the table holds the last tokens of the line
 };
 
+// A window ends at the first separator after this many new tokens.
+constexpr int32_t TokenWindow = 1 << 16;
+
 // Splits `line` under `settings` (with `tables` derived from them) into
-// `table` and classifies every token. Returns 0; 1 when the line or its
-// tokens cannot be held (message 1 written, the table left empty).
+// `table` and classifies every token, from the start of the line, or from
+// `from` (a splitFrom of the table) behind the `keep` last tokens of the
+// window before, which become entries 1..keep. Returns 0; 1 when the line or
+// its tokens cannot be held (message 1 written, the table left empty).
 int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::string_view line,
-              TokenTable* table);
+              TokenTable* table, int32_t from = 0, int32_t keep = 0);
 
 // Classifies one token text as Text, Integer or Real and gives its values.
 // Each part of the number (before the point, after it, the denominator) of
