@@ -49,9 +49,14 @@ struct Design {
   // (a glued length unit outside a text, patternDefExtended, copperPour95);
   // the leniencies for that form act only while it is set
   bool newerDialect = false;
+  // A number read for a value was not finite as a float (its reason line was
+  // written); the reading fails even where the item reader carried on.
+  bool numberTooLarge = false;
 
   // lists
-  Layer* layers = nullptr;  // Top first, Bottom last
+  Layer* layers = nullptr;             // Top first, Bottom last
+  Layer* lastLayer = nullptr;          // kept by newLayer
+  Layer* beforeFirstBottom = nullptr;  // kept by newLayer
   PadStyle* padStyles = nullptr;
   PatternDef* patternDefs = nullptr;
   CompDef* compDefs = nullptr;

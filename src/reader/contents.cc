@@ -1,5 +1,6 @@
 #include "reader/contents.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -289,6 +290,8 @@ int readLayerContents(PatternDef* pattern) {
       pushShape(onBoard ? &d.boardWires : &pattern->graphics, polygon);
     } else if (equalsIgnoreCase(tokenText, "text")) {
       Shape* box = readText(layerNumber);
+      // A text that cannot be read is dropped, unless a number in it was too large.
+      if (box == nullptr && d.numberTooLarge) return 1;
       if (box != nullptr) pushShape(onBoard ? &d.boardKeepouts : &pattern->keepouts, box);
     } else if (equalsIgnoreCase(tokenText, "planeObj")) {
       // A footprint cannot carry a plane.
@@ -377,9 +380,9 @@ Shape* readArc(int16_t layer, int32_t onBoardLayer) {
         } else if (equalsIgnoreCase(tokenText, "radius")) {
           if (readLength(&radius) != 0 || expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "startAngle")) {
-          if (readReal(&startAngle, 0) != 0 || expectClose() != 0) return 1;
+          if (readNumber(&startAngle) != 0 || expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "sweepAngle")) {
-          if (readReal(&sweepAngle, 0) != 0 || expectClose() != 0) return 1;
+          if (readNumber(&sweepAngle) != 0 || expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
           if (readNetNameRef(&net) != 0) return 1;
         } else if (skipGroup() != 0) {
@@ -426,6 +429,8 @@ int quarterArc(Shape* shape, Point* centre, float radius, float startAngle) {
 
 int arcToPath(Shape* shape, const Point* centre, float radius, float startAngle, float sweep) {
   shape->type = Path;
+  // More than a full turn draws nothing more, only more points.
+  sweep = std::clamp(sweep, -360.0f, 360.0f);
   float end = toFloat(static_cast<double>(startAngle) + sweep);
   float t = startAngle;
   while (t < end) {
@@ -493,7 +498,7 @@ Shape* readText(int16_t layer) {
     }
     int status = 0;
     if (equalsIgnoreCase(tokenText, "rotation")) {
-      status = readReal(&rotation, 0);
+      status = readNumber(&rotation);
     } else if (equalsIgnoreCase(tokenText, "justify")) {
       if (readToken() != 0) return nullptr;
       if ((parenthesis = parenthesisDepth(tokenText)) == 0) {

@@ -58,7 +58,7 @@ int readSections(const char* inputName) {
         if (readSection() != 0) return 1;
         // A length that needed the units before any fileUnits fails the reading
         // even where its reader carried on.
-        return design().unitsUnknown ? 1 : 0;
+        return design().unitsUnknown || design().numberTooLarge ? 1 : 0;
       },
       &ended);
   // A line that could not be held, or a NUL byte, ends the input early: that

@@ -196,7 +196,7 @@ int readPatternPad(PatternDef* pattern) {
           if (pad->location == nullptr) return 1;
           if (expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "rotation")) {
-          if (readReal(&pad->rotation, 0) != 0) return 1;
+          if (readNumber(&pad->rotation) != 0) return 1;
           if (expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
           if (readToken() != 0) return 1;

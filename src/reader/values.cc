@@ -1,5 +1,7 @@
 #include "reader/values.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 #include "design/shapes.h"
 #include "design/units.h"
 #include "reader/items.h"
+#include "tokens/sources.h"
 #include "tokens/split.h"
 
 namespace {
@@ -79,6 +82,21 @@ int toDesignUnits(const char* unit, float* number) {
   return 0;
 }
 
+// A number beyond the float range would reach the design file as "inf".
+// The number's text is still in the cursor's scratch buffer. The reading
+// fails even where an item reader would drop its item and go on.
+int refuseNotFinite(float number, std::string_view text) {
+  if (std::isfinite(number)) return 0;
+  design().numberTooLarge = true;
+  noteLastingFailure("the number \"%.*s\" is too large",
+                     static_cast<int>(std::min<size_t>(text.size(), 40)), text.data());
+  return 1;
+}
+
+// A number this large may leave the float range once its unit is converted
+// (an inch is a thousand mil); its text is then kept for the reason.
+constexpr float ConvertibleLimit = 3.0e35f;
+
 }  // namespace
 
 int readLength(float* value, LengthPlace place) {
@@ -90,11 +108,18 @@ int readLength(float* value, LengthPlace place) {
     // may only be read once the file has shown that it uses it.
     Design& d = design();
     if (place == InsideText && !d.newerDialect) return 1;
-    if (toDesignUnits(unit.c_str(), &number) != 0) return 1;
+    const std::string_view text = lastTokenWholeText();
+    if (refuseNotFinite(number, text) != 0 || toDesignUnits(unit.c_str(), &number) != 0 ||
+        refuseNotFinite(number, text) != 0) {
+      return 1;
+    }
     if (place == OutsideText) d.newerDialect = true;
     if (value != nullptr) *value = number;
     return 0;
   }
+  if (refuseNotFinite(number, lastTokenWholeText()) != 0) return 1;
+  std::string numberText;
+  if (std::fabs(number) > ConvertibleLimit) numberText = lastTokenWholeText();
   int32_t code = 0;
   if (nextToken(&code, tokenText, 0) != 0) {
     noteExpected("a unit or \")\"", nullptr);
@@ -105,9 +130,16 @@ int readLength(float* value, LengthPlace place) {
     // Not a unit: the number is already in design units, and the token
     // belongs to whatever follows.
     unreadToken();
-  } else if (toDesignUnits(tokenText, &number) != 0) {
+  } else if (toDesignUnits(tokenText, &number) != 0 || refuseNotFinite(number, numberText) != 0) {
     return 1;
   }
+  if (value != nullptr) *value = number;
+  return 0;
+}
+
+int readNumber(float* value) {
+  float number = 0.0f;
+  if (readReal(&number, 0) != 0 || refuseNotFinite(number, lastTokenWholeText()) != 0) return 1;
   if (value != nullptr) *value = number;
   return 0;
 }

@@ -19,6 +19,13 @@ enum LengthPlace { OutsideText, InsideText };
 // left alone). The unit token goes through the current token.
 int readLength(float* value, LengthPlace place = OutsideText);
 
+// A length or a number that is not finite as a float (also after the unit
+// conversion) fails with its reason line: "the number "TEXT" is too large".
+
+// Reads a plain number without a unit (an angle), on any line. 0 on success,
+// 1 on failure (`value` is then left alone).
+int readNumber(float* value);
+
 // Two lengths into a new Point; null on failure.
 Point* readPoint(LengthPlace place = OutsideText);
 

@@ -183,16 +183,38 @@ TEST(ReadLength, RefusesWhatIsNoNumberWithAGluedUnit) {
 TEST(ReadLength, TestsTheWholeTokenNotItsCutText) {
   // 1100 digits and a unit: the token text handed out is cut to 1023
   // characters, yet the whole token is a glued length.
-  std::string digits(1100, '0');
-  digits[0] = '1';
+  std::string digits = "1." + std::string(1100, '0');
   startInsideLine((digits + "mil x").c_str(), "mil");
   float value = 0.0f;
   ASSERT_EQ(readLength(&value), 0);
-  EXPECT_TRUE(std::isinf(value));  // far beyond what a float holds, as the token's own value
+  EXPECT_EQ(value, 1.0f);
   EXPECT_EQ(followingToken(), "x");
   // Digits that are cut off just before a unit-like end are still no unit.
   startInsideLine((digits + "milx x").c_str(), "mil");
   EXPECT_NE(readLength(&value), 0);
+}
+
+TEST(ReadLength, NumbersBeyondTheFloatRangeFailWithTheirReason) {
+  struct Case {
+    const char* line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"1e999 x", "the number \"1e999\" is too large"},
+      {"-1e39 mil x", "the number \"-1e39\" is too large"},
+      {"1e37 in x", "the number \"1e37\" is too large"},  // beyond the range once in mil
+  };
+  for (const Case& c : cases) {
+    startInsideLine(c.line, "mil");
+    float value = 42.0f;
+    EXPECT_NE(readLength(&value), 0) << c.line;
+    EXPECT_EQ(value, 42.0f) << c.line;
+    EXPECT_EQ(readFailureReason(), c.reason) << c.line;
+  }
+  startInsideLine("3e38 x", "mil");
+  float value = 0.0f;
+  EXPECT_EQ(readLength(&value), 0);
+  EXPECT_EQ(value, 3e38f);
 }
 
 TEST(ReadLength, GluedUnitInATextNeedsTheNewerFormAlready) {

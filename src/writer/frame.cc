@@ -29,7 +29,13 @@ int writeDesignFile(const char* inputName, const char* outputName) {
                                writePlacementSection, writeLibrarySection,    writeNetworkSection,
                                writeWiringSection};
   for (int (*section)() : sections) {
-    if (section() != 0) {
+    int status = section();
+    if (status == 0 && outputNonFinite()) {
+      // A coordinate or size overflowed; the routers cannot read "inf" or "nan".
+      logWrite("#\n# ERROR: a coordinate or size of the design is not a finite number.\n");
+      status = 1;
+    }
+    if (status != 0) {
       // An incomplete design file never takes the output name.
       abandonOutputFile();
       return 1;

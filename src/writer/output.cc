@@ -1,7 +1,9 @@
 #include "writer/output.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +29,9 @@ struct OutputStream {
   std::string* detour = nullptr;
 };
 
+// Set once a number that is not finite was to be written.
+std::atomic<bool> nonFiniteSeen{false};
+
 OutputStream& stream() {
   static OutputStream instance;
   return instance;
@@ -47,6 +52,49 @@ void flushBuffer(OutputStream& out) {
   out.buffer.clear();
 }
 
+// True when any floating-point argument of `format` is infinite or not a
+// number. The writers use only the conversions d, i, u, c, s and g, e, f
+// with the length modifiers l and ll.
+bool hasNonFiniteArgument(const char* format, va_list args) {
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (*p != '%') continue;
+    ++p;
+    if (*p == '%') continue;
+    while (*p != '\0' && std::strchr("-+ #0123456789.", *p) != nullptr) ++p;
+    int longs = 0;
+    while (*p == 'l') {
+      ++longs;
+      ++p;
+    }
+    switch (*p) {
+      case 'g':
+      case 'e':
+      case 'f':
+        if (!std::isfinite(va_arg(args, double))) return true;
+        break;
+      case 'd':
+      case 'i':
+      case 'u':
+      case 'c':
+        if (longs >= 2) {
+          (void)va_arg(args, long long);
+        } else if (longs == 1) {
+          (void)va_arg(args, long);
+        } else {
+          (void)va_arg(args, int);
+        }
+        break;
+      case 's':
+        (void)va_arg(args, const char*);
+        break;
+      default:
+        return false;
+    }
+    if (*p == '\0') break;
+  }
+  return false;
+}
+
 }  // namespace
 
 namespace {
@@ -65,6 +113,8 @@ void outWrite(std::string_view text) {
     out.detour->append(text);
     return;
   }
+  // Nothing after a non-finite number reaches the file: it is not completed.
+  if (nonFiniteSeen.load(std::memory_order_relaxed)) return;
   // A long text (a part of a section formatted apart) goes to the file as
   // it is, behind what is buffered, instead of being copied first.
   if (text.size() >= FlushSize / 2 && !out.capturing) {
@@ -85,6 +135,16 @@ void outPrintf(const char* format, ...) {
   va_start(args, format);
   va_list again;
   va_copy(again, args);
+  va_list check;
+  va_copy(check, args);
+  bool nonFinite = hasNonFiniteArgument(format, check);
+  va_end(check);
+  if (nonFinite) {
+    nonFiniteSeen.store(true, std::memory_order_relaxed);
+    va_end(args);
+    va_end(again);
+    return;
+  }
   int length = std::vsnprintf(small, sizeof small, format, args);
   va_end(args);
   if (length >= 0 && static_cast<size_t>(length) < sizeof small) {
@@ -113,6 +173,8 @@ thread_local CachedReal realCache[size_t{1} << RealCacheBits];
 }  // namespace
 
 size_t formatReal(char* text, float value) {
+  // The section writers format on several threads: the mark is atomic.
+  if (!std::isfinite(value)) nonFiniteSeen.store(true, std::memory_order_relaxed);
   uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   CachedReal& cached = realCache[(bits * 2654435761u) >> (32 - RealCacheBits)];
@@ -176,6 +238,7 @@ bool openOutputFile(const char* path) {
   out.capturing = false;
   out.failed = false;
   out.error = 0;
+  nonFiniteSeen.store(false, std::memory_order_relaxed);
   out.buffer.clear();
   out.buffer.reserve(FlushSize + 4096);
   FileKind kind = fileKind(path);
@@ -222,6 +285,8 @@ bool closeOutputFile() {
 
 bool outputFailed() { return stream().failed; }
 
+bool outputNonFinite() { return nonFiniteSeen.load(std::memory_order_relaxed); }
+
 void abandonOutputFile() {
   OutputStream& out = stream();
   // A test's capture keeps what was written, as a file in place would.
@@ -248,6 +313,7 @@ void startOutputCapture() {
   discardFile(out);
   out.capturing = true;
   out.failed = false;
+  nonFiniteSeen.store(false, std::memory_order_relaxed);
   out.buffer.clear();
 }
 
@@ -261,4 +327,5 @@ void resetOutputStream() {
   OutputStream& out = stream();
   discardFile(out);
   out = OutputStream{};
+  nonFiniteSeen.store(false, std::memory_order_relaxed);
 }

@@ -39,6 +39,10 @@ bool openOutputFile(const char* path);
 // True once any write to the open file has failed (the text still buffered
 // is checked at the next flush or at close).
 bool outputFailed();
+// True once a number that is not finite was to be written (through outReal,
+// formatReal or a floating-point argument of outPrintf). That text and all
+// output after it are dropped: the design file must not be completed.
+bool outputNonFinite();
 // The system's error number of the first failure of opening, writing or
 // naming the file; 0 while nothing failed.
 int outputError();
