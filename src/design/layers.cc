@@ -22,19 +22,31 @@ Layer* newLayer(const char* name) {
 
   Design& d = design();
   d.layerIndexStale = true;
+  // The list is kept in constant time a layer through its last Layer and the
+  // Layer just before the first Bottom after the head (null when there is
+  // none); no other code links Layers.
+  const bool isBottom = equalsIgnoreCase(name, "Bottom");
   if (d.layers == nullptr || equalsIgnoreCase(name, "Top")) {
-    layer->next = d.layers;
+    Layer* oldHead = d.layers;
+    layer->next = oldHead;
     d.layers = layer;
-  } else if (equalsIgnoreCase(name, "Bottom")) {
-    Layer* tail = d.layers;
-    while (tail->next != nullptr) tail = tail->next;
-    tail->next = layer;
+    if (oldHead == nullptr) {
+      d.lastLayer = layer;
+    } else if (sameName(oldHead->name, "Bottom")) {
+      // The old head is now the first Layer after the head.
+      d.beforeFirstBottom = layer;
+    }
+  } else if (isBottom) {
+    if (d.beforeFirstBottom == nullptr) d.beforeFirstBottom = d.lastLayer;
+    d.lastLayer->next = layer;
+    d.lastLayer = layer;
   } else {
     // Before the first Bottom that follows the head, never before the head.
-    Layer* at = d.layers;
-    while (at->next != nullptr && !sameName(at->next->name, "Bottom")) at = at->next;
+    Layer* at = d.beforeFirstBottom != nullptr ? d.beforeFirstBottom : d.lastLayer;
     layer->next = at->next;
     at->next = layer;
+    if (d.lastLayer == at) d.lastLayer = layer;
+    if (d.beforeFirstBottom != nullptr) d.beforeFirstBottom = layer;
   }
   return layer;
 }

@@ -1,5 +1,6 @@
 #include "design/placed.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,9 +25,14 @@ Image* newImage(const char* name, CompDef* compDef, PatternDef* pattern) {
   if (taken == nullptr) {
     image->name = copyString(name);
   } else {
-    taken->copies = static_cast<int16_t>(taken->copies + 1);
+    // A derived name can already be taken (an originalName such as X_1):
+    // the count goes on until the name is free, so no two images share one.
     std::vector<char> derived(std::char_traits<char>::length(name) + 16);
-    std::snprintf(derived.data(), derived.size(), "%s_%hd", name, taken->copies);
+    for (int attempt = 0; attempt <= UINT16_MAX; ++attempt) {
+      taken->copies = static_cast<int16_t>(taken->copies + 1);
+      std::snprintf(derived.data(), derived.size(), "%s_%hd", name, taken->copies);
+      if (findImage(derived.data()) == nullptr) break;
+    }
     image->name = copyString(derived.data());
   }
   if (image->name == nullptr) return nullptr;

@@ -133,7 +133,7 @@ int readPatternInstance() {
           }
           if (expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "rotation")) {
-          if (readReal(&rotation, 0) != 0 || expectClose() != 0) return 1;
+          if (readNumber(&rotation) != 0 || expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
           if (readToken() != 0) return 1;
           if (isTrue(tokenText)) flipped = 1;
@@ -175,10 +175,16 @@ int readPatternInstance() {
       },
       &ended);
   if (status != 0) return 1;
-  if (closedBy(ended) != 0) return 1;
 
+  // The item is judged by what it holds first; the ")" that must close it
+  // is checked last.
   if (!haveRefDes) {
     noteReadFailure("a placed pattern without refDesRef");
+    return 1;
+  }
+  CompInst* instance = findCompInst(refDes.c_str());
+  if (instance == nullptr) {
+    noteReadFailure("no component instance named \"%s\"", refDes.c_str());
     return 1;
   }
   // Without a pattern there is no image to write, and without a location no
@@ -202,11 +208,6 @@ int readPatternInstance() {
       if (pattern->outlineLayer == nullptr) return 1;
     }
   }
-  CompInst* instance = findCompInst(refDes.c_str());
-  if (instance == nullptr) {
-    noteReadFailure("no component instance named \"%s\"", refDes.c_str());
-    return 1;
-  }
   instance->placed = 1;
   instance->flipped = flipped;
   instance->fixed = fixed;
@@ -226,7 +227,7 @@ int readPatternInstance() {
   Image* image = resolveImage(instance, pattern);
   if (image == nullptr) return 1;
   instance->image = image;
-  return 0;
+  return closedBy(ended);
 }
 
 int readFreePad(int16_t kind, FreePad** list) {
@@ -277,10 +278,9 @@ int readFreePad(int16_t kind, FreePad** list) {
       },
       &ended);
   if (status != 0) return 1;
-  if (closedBy(ended) != 0) return 1;
 
   // The vias of a pattern definition are only read for their style marks.
-  if (list == nullptr) return 0;
+  if (list == nullptr) return closedBy(ended);
   // A board via or pad is written as a via with its padstack at its place,
   // so both must be known.
   const char* item = kind == 2 ? "pad" : "via";
@@ -302,7 +302,8 @@ int readFreePad(int16_t kind, FreePad** list) {
   pad->style = style;
   pad->rotation = rotation;
   pad->flipped = flipped;
-  return 0;
+  // The ")" that must close the item is checked after its contents.
+  return closedBy(ended);
 }
 
 int readAttrEntry(AttrEntry* entry) {
