@@ -1,5 +1,6 @@
 #include "reader/placed.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -74,7 +75,15 @@ int readFreePadSide(bool rotation, float* turn, int32_t* flipped) {
   GroupHead head;
   int status = readGroupHead(&head);
   if (status != 0) return status;
-  if (rotation && head.number) *turn = head.value;
+  if (rotation && head.number) {
+    // A turn beyond the float range would be written as "inf".
+    if (!std::isfinite(head.value)) {
+      design().numberTooLarge = true;
+      noteLastingFailure("the number \"%s\" is too large", head.text.c_str());
+      return 1;
+    }
+    *turn = head.value;
+  }
   if (!rotation && head.present && isTrue(head.text.c_str())) *flipped = 1;
   return 0;
 }

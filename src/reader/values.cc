@@ -97,17 +97,36 @@ int refuseNotFinite(float number, std::string_view text) {
 // (an inch is a thousand mil); its text is then kept for the reason.
 constexpr float ConvertibleLimit = 3.0e35f;
 
+// The reason readReal gives for a token that is no number, or for none.
+void noteNotANumber() {
+  const TokenReader& r = tokenReader();
+  if (r.cursor < 1 || r.cursor > r.table.count) {
+    noteReadFailure("expected a number, found the end of the line");
+  } else {
+    noteExpected("a number", r.ownText);
+  }
+}
+
 }  // namespace
 
 int readLength(float* value, LengthPlace place) {
   float number = 0.0f;
-  if (readReal(&number, 1) != 0) {
+  bool plain = false;
+  {
+    // A token that is no number may still be a length with its unit glued
+    // on: the reason readReal notes stands only when it is not.
+    TentativeRead attempt;
+    plain = readReal(&number, 1) == 0;
+  }
+  if (!plain) {
     std::string unit;
-    if (!gluedLength(&number, &unit)) return 1;
     // A text item drops itself when a length fails, so there the glued form
     // may only be read once the file has shown that it uses it.
     Design& d = design();
-    if (place == InsideText && !d.newerDialect) return 1;
+    if (!gluedLength(&number, &unit) || (place == InsideText && !d.newerDialect)) {
+      noteNotANumber();
+      return 1;
+    }
     const std::string_view text = lastTokenWholeText();
     if (refuseNotFinite(number, text) != 0 || toDesignUnits(unit.c_str(), &number) != 0 ||
         refuseNotFinite(number, text) != 0) {

@@ -217,6 +217,19 @@ TEST(ReadLength, NumbersBeyondTheFloatRangeFailWithTheirReason) {
   EXPECT_EQ(value, 3e38f);
 }
 
+TEST(ReadLength, AGluedLengthLeavesNoReasonBehind) {
+  // The token is no number to readReal, but a length all the same: a later
+  // failure must not be blamed on it.
+  startInsideLine("60mil x", "mil");
+  float value = 0.0f;
+  EXPECT_EQ(readLength(&value), 0);
+  EXPECT_EQ(value, 60.0f);
+  EXPECT_EQ(readFailureReason(), "");
+  startInsideLine("60furlong x", "mil");
+  EXPECT_NE(readLength(&value), 0);
+  EXPECT_EQ(readFailureReason(), "expected a number, found \"60furlong\"");
+}
+
 TEST(ReadLength, GluedUnitInATextNeedsTheNewerFormAlready) {
   startInsideLine("60mil x", "mil");
   float value = 42.0f;
