@@ -32,14 +32,12 @@ Arena& arena() {
 }
 
 char* newBlock(size_t size) {
+  // Room for the block's entry first, so that a block once had is never lost.
+  std::vector<char*>& blocks = arena().blocks;
+  blocks.reserve(blocks.size() + 1);
   char* block = static_cast<char*>(std::calloc(1, size));
   if (block == nullptr) return nullptr;
-  try {
-    arena().blocks.push_back(block);
-  } catch (const std::bad_alloc&) {
-    std::free(block);
-    return nullptr;
-  }
+  blocks.push_back(block);
   return block;
 }
 

@@ -66,27 +66,20 @@ void countLine(TokenReader& r) {
   if (r.lineNumber < INT32_MAX) ++r.lineNumber;
 }
 
-// Appends one character to the line; false when the line cannot grow, and
-// then the reader gives no further line.
+// Appends one character to the line; false when the line has reached the
+// longest line the reader holds, and then the reader gives no further line.
+// A shortage of memory goes up to the run sequence.
 bool appendToLine(TokenReader& r, char c) {
-  bool held = r.line.size() < MaxLineLength;
-  if (held) {
-    try {
-      r.line.push_back(c);
-    } catch (const std::bad_alloc&) {
-      held = false;
-    }
-  }
-  if (!held) {
-    if (r.line.size() >= MaxLineLength) {
-      noteLastingFailure("a line longer than %zu characters cannot be held", MaxLineLength);
-    }
-    logMessage(1, nullptr, nullptr, static_cast<long>(std::min(r.line.size() + 1, MaxLineLength)));
+  if (r.line.size() >= MaxLineLength) {
+    noteLastingFailure("a line longer than %zu characters cannot be held", MaxLineLength);
+    logMessage(1, nullptr, nullptr, static_cast<long>(MaxLineLength));
     r.outOfMemory = true;
     r.table.count = 0;
     r.table.splitFrom = -1;
+    return false;
   }
-  return held;
+  r.line.push_back(c);
+  return true;
 }
 
 // The bytes that end a plain run of a line: the line end, a carriage return,
@@ -124,15 +117,7 @@ bool appendPlainRun(TokenReader& r) {
   while (stop != end && !needsLook[static_cast<unsigned char>(*stop)]) ++stop;
   size_t count = static_cast<size_t>(stop - begin);
   if (count == 0) return true;
-  try {
-    r.line.append(begin, count);
-  } catch (const std::bad_alloc&) {
-    logMessage(1, nullptr, nullptr, static_cast<long>(r.line.size() + count));
-    r.outOfMemory = true;
-    r.table.count = 0;
-    r.table.splitFrom = -1;
-    return false;
-  }
+  r.line.append(begin, count);
   if (s.file != nullptr) {
     s.filePos += count;
   } else {
@@ -178,7 +163,7 @@ SourceFrame* takeFrame(TokenReader& r) {
     frame->below = nullptr;
     return frame;
   }
-  return new (std::nothrow) SourceFrame();
+  return new SourceFrame();
 }
 
 void deleteFrames(SourceFrame* frame) {
@@ -209,17 +194,7 @@ void refreshSettingsTables() {
 
 void splitText(std::string_view text) {
   TokenReader& r = tokenReader();
-  try {
-    r.line.assign(text);
-  } catch (const std::bad_alloc&) {
-    logMessage(1, nullptr, nullptr, static_cast<long>(std::min(text.size() + 1, MaxLineLength)));
-    r.line.clear();
-    r.table.count = 0;
-    r.table.splitFrom = -1;
-    r.cursor = 0;
-    r.outOfMemory = true;
-    return;
-  }
+  r.line.assign(text);
   splitCurrentLine(r);
 }
 
@@ -242,44 +217,46 @@ int pushFileSource(const char* path) {
 
 int pushSource(const char* name, FILE* file, const char* text, const char* separators) {
   TokenReader& r = tokenReader();
-  // Everything that can run out of memory is prepared before the reader changes.
-  CharSource next;
-  std::string nextName;
-  std::string nextSeparators;
-  SourceFrame* frame = nullptr;
-  try {
-    if (file != nullptr) {
-      next.file = file;
-      next.fileBuffer = std::make_unique_for_overwrite<char[]>(FileBlockSize);
-      next.fileBufferSize = FileBlockSize;
-    } else {
-      next.hasText = true;
-      if (text != nullptr) next.text = text;
-    }
-    if (name != nullptr) nextName = name;
-    if (separators != nullptr) nextSeparators = separators;
-    if (hasSource(r)) {
-      frame = takeFrame(r);
-      if (frame == nullptr) throw std::bad_alloc();
-      frame->hasRest = r.hasLine;
-      frame->rest.clear();
-      if (r.hasLine && r.cursor < r.table.count) {
-        frame->rest.assign(
-            r.line, static_cast<size_t>(r.table.resumeAt[static_cast<size_t>(r.cursor + 1)]));
-      } else if (r.hasLine && r.table.splitFrom >= 0) {
-        frame->rest.assign(r.line, static_cast<size_t>(r.table.splitFrom));
-      }
-      frame->sourceName = r.sourceName;
-      frame->settings = r.settings;
-    }
-  } catch (const std::bad_alloc&) {
-    if (frame != nullptr) {
+  // Everything that can run out of memory is prepared before the reader
+  // changes; a frame taken for it goes back to the free frames if that fails.
+  struct FrameGuard {
+    TokenReader& r;
+    SourceFrame* frame = nullptr;
+    ~FrameGuard() {
+      if (frame == nullptr) return;
       frame->below = r.freeFrames;
       r.freeFrames = frame;
     }
-    logMessage(1, nullptr, nullptr, static_cast<long>(sizeof(SourceFrame)));
-    return 1;
+  } guard{r};
+  CharSource next;
+  std::string nextName;
+  std::string nextSeparators;
+  if (file != nullptr) {
+    next.file = file;
+    next.fileBuffer = std::make_unique_for_overwrite<char[]>(FileBlockSize);
+    next.fileBufferSize = FileBlockSize;
+  } else {
+    next.hasText = true;
+    if (text != nullptr) next.text = text;
   }
+  if (name != nullptr) nextName = name;
+  if (separators != nullptr) nextSeparators = separators;
+  if (hasSource(r)) {
+    guard.frame = takeFrame(r);
+    SourceFrame* frame = guard.frame;
+    frame->hasRest = r.hasLine;
+    frame->rest.clear();
+    if (r.hasLine && r.cursor < r.table.count) {
+      frame->rest.assign(r.line,
+                         static_cast<size_t>(r.table.resumeAt[static_cast<size_t>(r.cursor + 1)]));
+    } else if (r.hasLine && r.table.splitFrom >= 0) {
+      frame->rest.assign(r.line, static_cast<size_t>(r.table.splitFrom));
+    }
+    frame->sourceName = r.sourceName;
+    frame->settings = r.settings;
+  }
+  SourceFrame* frame = guard.frame;
+  guard.frame = nullptr;
 
   if (frame != nullptr) {
     frame->source = std::move(r.source);
@@ -341,7 +318,7 @@ void setReaderSettings(int32_t statementMode, int32_t blanksSplitQuoted, int32_t
   s.keepQuotes = keepQuotes;
   s.quoteChar = quoteChar;
   s.commentChar = commentChar;
-  try {
+  {
     bool ended = operators == nullptr;
     for (int i = 0; i < OperatorSlots; ++i) {
       if (!ended && (operators[i] == nullptr || operators[i][0] == '\0')) ended = true;
@@ -354,10 +331,6 @@ void setReaderSettings(int32_t statementMode, int32_t blanksSplitQuoted, int32_t
       }
     }
     s.separators = separators != nullptr ? separators : "";
-  } catch (const std::bad_alloc&) {
-    // Texts of a few characters: only a machine out of memory gets here, and
-    // then the settings keep what could be copied.
-    logMessage(1, nullptr, nullptr, 256);
   }
   refreshSettingsTables();
   r.lineNumber = 0;

@@ -22,7 +22,8 @@ void resetTokenReader();
 int pushFileSource(const char* path);
 // Interrupts the current source and makes `file` or a copy of `text` current
 // (an empty text when both are null). The interrupted source is saved only
-// when there is one. 1 when memory runs out (nothing changed), else 0.
+// when there is one. Returns 0; a shortage of memory goes up to the run
+// sequence and leaves the reader as it was.
 int pushSource(const char* name, FILE* file, const char* text, const char* separators);
 // 0 when a saved source was resumed, -1 when nothing was saved, 1 with no source.
 int popSource();
@@ -52,9 +53,8 @@ int32_t currentLineNumber();
 // Recomputes the splitter's byte tables after the settings changed.
 void refreshSettingsTables();
 
-// Copies `text` into the line buffer and splits it. When the line or its
-// tokens cannot be held, the table is left empty and the reader gives no
-// further line.
+// Copies `text` into the line buffer and splits it (a shortage of memory
+// goes up to the run sequence).
 void splitText(std::string_view text);
 
 #endif  // ORVEX_TOKENS_SOURCES_H_

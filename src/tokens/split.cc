@@ -14,29 +14,22 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// Makes room for one more entry; false when the table cannot grow. The
-// entries are kept from line to line, so a line costs no allocation once the
-// table has grown to its token count.
-bool growTable(TokenTable& t) {
+// Makes room for more entries (a shortage of memory goes up to the run
+// sequence). The entries are kept from line to line, so a line costs no
+// allocation once the table has grown to its token count.
+void growTable(TokenTable& t) {
   const size_t wanted = std::max<size_t>(t.tokens.size() * 2, 257);
-  try {
-    t.tokens.resize(wanted);
-    t.resumeAt.resize(wanted);
-  } catch (const std::bad_alloc&) {
-    logMessage(1, nullptr, nullptr, static_cast<long>(wanted * sizeof(Token)));
-    return false;
-  }
-  return true;
+  t.tokens.resize(wanted);
+  t.resumeAt.resize(wanted);
 }
 
-// Adds one token to the table; false when the table cannot grow.
-inline bool addToken(TokenTable& t, int32_t start, int32_t length, int32_t resume) {
+// Adds one token to the table.
+inline void addToken(TokenTable& t, int32_t start, int32_t length, int32_t resume) {
   const size_t index = static_cast<size_t>(t.count) + 1;
-  if (index >= t.tokens.size() && !growTable(t)) return false;
+  if (index >= t.tokens.size()) growTable(t);
   t.tokens[index] = Token{start, length, Text, 0, 0.0f};
   t.resumeAt[index] = resume;
   t.count = static_cast<int32_t>(index);
-  return true;
 }
 
 // True when an operator begins at `i`; `c` is line[i] and begins at least one.
@@ -72,7 +65,7 @@ bool findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_
       while (end < size && plain[static_cast<unsigned char>(line[end])]) ++end;
       run += end - i;
       if (!open) {
-        if (!addToken(t, i, run, resetAt)) return false;
+        addToken(t, i, run, resetAt);
         open = true;
       } else {
         t.tokens[static_cast<size_t>(t.count)].length = run;
@@ -112,7 +105,7 @@ bool findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_
       // A run opens its token at its first counted character; an escape that
       // opens a token starts it at the backslash.
       if (!open) {
-        if (!addToken(t, escaped ? at : i, 1, resetAt)) return false;
+        addToken(t, escaped ? at : i, 1, resetAt);
         open = true;
       } else {
         t.tokens[static_cast<size_t>(t.count)].length = run;
@@ -124,10 +117,10 @@ bool findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_
     quoted = false;
     open = false;
     if (isOperator) {
-      if (!addToken(t, i, 2, i)) return false;
+      addToken(t, i, 2, i);
       ++i;  // the operator's second character
     } else if (!isBlank(c)) {
-      if (!addToken(t, i, 1, i)) return false;
+      addToken(t, i, 1, i);
     }
     resetAt = i + 1;
     // After a separator the splitting state is fresh: the window can end here.
@@ -174,7 +167,7 @@ double wholeValue(const DigitRun& run) {
 // mantissa without digits counts as 1.
 double exponentValue(std::string_view text) {
   std::string spelled;
-  try {
+  {
     std::string exponent;
     bool inExponent = false, afterPoint = false, hasMantissaDigit = false;
     char mantissaSign = '+', exponentSign = '+';
@@ -202,9 +195,6 @@ double exponentValue(std::string_view text) {
     spelled.push_back('e');
     spelled.push_back(exponentSign);
     spelled += exponent.empty() ? std::string("0") : exponent;
-  } catch (const std::bad_alloc&) {
-    logMessage(1, nullptr, nullptr, static_cast<long>(text.size() + 8));
-    return 0.0;
   }
   return std::strtod(spelled.c_str(), nullptr);
 }

@@ -38,8 +38,9 @@ constexpr int32_t TokenWindow = 1 << 16;
 // Splits `line` under `settings` (with `tables` derived from them) into
 // `table` and classifies every token, from the start of the line, or from
 // `from` (a splitFrom of the table) behind the `keep` last tokens of the
-// window before, which become entries 1..keep. Returns 0; 1 when the line or
-// its tokens cannot be held (message 1 written, the table left empty).
+// window before, which become entries 1..keep. Returns 0; 1 for a line longer
+// than MaxLineLength (the table left empty). A shortage of memory goes up to
+// the run sequence.
 int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::string_view line,
               TokenTable* table, int32_t from = 0, int32_t keep = 0);
 
