@@ -326,9 +326,7 @@ Shape* readLine(int16_t layer) {
   float width = 0.0f;
   Net* net = nullptr;
 
-  int ended = 0;
-  int status = walkItems(
-      [&] {
+  if (readItems([&] {
         if (isPointKeyword(tokenText)) {
           Point* point = readPoint();
           if (point == nullptr) return 1;
@@ -347,9 +345,9 @@ Shape* readLine(int16_t layer) {
           return 1;
         }
         return 0;
-      },
-      &ended);
-  if (status != 0 || closedBy(ended) != 0) return nullptr;
+      }) != 0) {
+    return nullptr;
+  }
   Shape* line = newRecord<Shape>();
   if (line == nullptr) return nullptr;
   line->type = Path;
@@ -369,9 +367,7 @@ Shape* readArc(int16_t layer, int32_t onBoardLayer) {
   float sweepAngle = 0.0f;
   Net* net = nullptr;
 
-  int ended = 0;
-  int status = walkItems(
-      [&] {
+  if (readItems([&] {
         if (isPointKeyword(tokenText)) {
           centre = readPoint();
           if (centre == nullptr || expectClose() != 0) return 1;
@@ -389,9 +385,9 @@ Shape* readArc(int16_t layer, int32_t onBoardLayer) {
           return 1;
         }
         return 0;
-      },
-      &ended);
-  if (status != 0 || closedBy(ended) != 0) return nullptr;
+      }) != 0) {
+    return nullptr;
+  }
   Shape* arc = newRecord<Shape>();
   if (arc == nullptr) return nullptr;
   arc->layer = layer;
@@ -550,9 +546,7 @@ Shape* readPlaneObj(int16_t layer) {
   float width = 0.0f;
   Net* net = nullptr;
 
-  int ended = 0;
-  int status = walkItems(
-      [&] {
+  if (readItems([&] {
         if (equalsIgnoreCase(tokenText, "pcbPoly")) {
           plane = readPolygon(layer);
           if (plane == nullptr) return 1;
@@ -564,9 +558,9 @@ Shape* readPlaneObj(int16_t layer) {
           return 1;
         }
         return 0;
-      },
-      &ended);
-  if (status != 0 || closedBy(ended) != 0) return nullptr;
+      }) != 0) {
+    return nullptr;
+  }
   plane->type = PlanePolygon;
   plane->layer = layer;
   plane->width = width;

@@ -14,9 +14,7 @@ Shape* readPolygon(int16_t layer) {
   Shape* shape = newRecord<Shape>();
   if (shape == nullptr) return nullptr;
   Net* net = nullptr;
-  int ended = 0;
-  int status = walkItems(
-      [&] {
+  if (readItems([&] {
         if (isPointKeyword(tokenText)) {
           Point* point = readPoint();
           if (point == nullptr) return 1;
@@ -29,9 +27,9 @@ Shape* readPolygon(int16_t layer) {
           return 1;
         }
         return 0;
-      },
-      &ended);
-  if (status != 0 || closedBy(ended) != 0) return nullptr;
+      }) != 0) {
+    return nullptr;
+  }
   shape->type = Polygon;
   shape->layer = layer;
   shape->net = net;
