@@ -91,21 +91,12 @@ int readFreePadSide(bool rotation, float* turn, int32_t* flipped) {
 }  // namespace
 
 int readMultiLayer() {
-  return readItems([&] {
-    int status;
-    if (equalsIgnoreCase(tokenText, "pattern")) {
-      status = readPatternInstance();
-    } else if (equalsIgnoreCase(tokenText, "via")) {
-      status = readFreePad(1, &design().freePads);
-    } else if (equalsIgnoreCase(tokenText, "pad")) {
-      status = readFreePad(2, &design().freePads);
-    } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
-      status = readBoardKeepout();
-    } else {
-      status = skipGroup();
-    }
-    if (status != 0) return 1;
-    return 0;
+  return readItems([] {
+    if (equalsIgnoreCase(tokenText, "pattern")) return readPatternInstance();
+    if (equalsIgnoreCase(tokenText, "via")) return readFreePad(1, &design().freePads);
+    if (equalsIgnoreCase(tokenText, "pad")) return readFreePad(2, &design().freePads);
+    if (equalsIgnoreCase(tokenText, "polyKeepOut")) return readBoardKeepout();
+    return skipGroup();
   });
 }
 

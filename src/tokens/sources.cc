@@ -92,8 +92,8 @@ constexpr std::array<bool, 256> needsLook = [] {
 
 // Appends the bytes up to the next backslash, line feed, carriage return or
 // NUL byte (or the end of what is buffered, or the longest line) in one step;
-// those bytes need no look of their own. False when the line cannot grow.
-bool appendPlainRun(TokenReader& r) {
+// those bytes need no look of their own.
+void appendPlainRun(TokenReader& r) {
   CharSource& s = r.source;
   const char* begin = nullptr;
   const char* end = nullptr;
@@ -104,7 +104,7 @@ bool appendPlainRun(TokenReader& r) {
     begin = s.text.data() + s.textPos;
     end = s.text.data() + s.text.size();
   }
-  if (begin == end) return true;
+  if (begin == end) return;
   // Only what still fits the longest line is taken; the byte after it goes
   // through appendToLine, which reports the line that is too long.
   size_t room = MaxLineLength - std::min(r.line.size(), MaxLineLength);
@@ -116,14 +116,13 @@ bool appendPlainRun(TokenReader& r) {
   const char* stop = begin;
   while (stop != end && !needsLook[static_cast<unsigned char>(*stop)]) ++stop;
   size_t count = static_cast<size_t>(stop - begin);
-  if (count == 0) return true;
+  if (count == 0) return;
   r.line.append(begin, count);
   if (s.file != nullptr) {
     s.filePos += count;
   } else {
     s.textPos += count;
   }
-  return true;
 }
 
 void installDefaults(const char* separators) {
@@ -352,7 +351,7 @@ int readNextLine() {
   r.line.clear();
   r.hasLine = true;
   for (;;) {
-    if (!appendPlainRun(r)) break;
+    appendPlainRun(r);
     int c = readChar();
     if (c == '\\') {
       int after = readChar();

@@ -44,8 +44,7 @@ bool operatorAt(const ReaderSettings& s, std::string_view line, size_t i, char c
 }
 
 // First pass: finds where every token of the line starts and how long it is.
-// False when the token table could not hold them all.
-bool findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_view line,
+void findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_view line,
                 int32_t from, TokenTable& t) {
   const int32_t size = static_cast<int32_t>(line.size());
   const bool hasQuote = s.quoteChar != '\0';
@@ -126,10 +125,9 @@ bool findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_
     // After a separator the splitting state is fresh: the window can end here.
     if (t.count >= windowEnd && resetAt < size) {
       t.splitFrom = resetAt;
-      return true;
+      return;
     }
   }
-  return true;
 }
 
 // The digits of one part of a number. Digits that no longer fit 64 bits are
@@ -324,11 +322,11 @@ int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::st
   }
   t.count = keep;
   t.splitFrom = -1;
-  if (line.size() > MaxLineLength || !findTokens(settings, tables, line, from, t)) {
+  if (line.size() > MaxLineLength) {
     t.count = 0;
-    t.splitFrom = -1;
     return 1;
   }
+  findTokens(settings, tables, line, from, t);
   for (int32_t i = keep + 1; i <= t.count; ++i) {
     Token& token = t.tokens[static_cast<size_t>(i)];
     // Most tokens are words and parentheses: their first byte already says
