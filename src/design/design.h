@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "design/blocks.h"
 #include "design/index.h"
 
 struct ClassRule;
@@ -24,6 +25,7 @@ struct PadStyle;
 struct PatternDef;
 struct PatternPad;
 struct Shape;
+struct Wire;
 
 struct PairHash {
   size_t operator()(const std::pair<const void*, const void*>& p) const {
@@ -65,9 +67,9 @@ struct Design {
   NetClass* netClasses = nullptr;
   ClassRule* classRules = nullptr;
   Image* images = nullptr;
-  FreePad* freePads = nullptr;
+  BlockList<FreePad> freePads;  // newest first
   Shape* boardKeepouts = nullptr;
-  Shape* boardWires = nullptr;
+  BlockList<Wire> boardWires;  // newest first
   Shape* outlinePieces = nullptr;
   Shape* planeAreas = nullptr;
   Shape* pourAreas = nullptr;  // copper pours on layers other than plane layers

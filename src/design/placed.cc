@@ -10,14 +10,6 @@
 #include "design/design.h"
 #include "design/patterns.h"
 
-FreePad* newFreePad(FreePad** list) {
-  FreePad* pad = newRecord<FreePad>();
-  if (pad == nullptr) return nullptr;
-  pad->next = *list;
-  *list = pad;
-  return pad;
-}
-
 Image* newImage(const char* name, CompDef* compDef, PatternDef* pattern) {
   Image* image = newRecord<Image>();
   if (image == nullptr) return nullptr;

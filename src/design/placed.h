@@ -20,14 +20,16 @@ struct Image {
   Image* next;
 };
 
+// A via or pad item of the board. A board holds as many vias as wires, so
+// the record is small: its place inline, its small numbers in a byte each.
 struct FreePad {
-  Point* location;
-  int16_t kind;  // 1 via item, 2 pad item
   Net* net;
   PadStyle* style;
-  FreePad* next;
-  float rotation;   // degrees; 0 when the item gives none
-  int32_t flipped;  // 1 when the item lies on the bottom side
+  float x;  // its place
+  float y;
+  float rotation;  // degrees; 0 when the item gives none
+  int8_t kind;     // 1 via item, 2 pad item
+  int8_t flipped;  // 1 when the item lies on the bottom side
   // The padstack form the writer chose for it (writer/forms.h); 0, the
   // style's own padstack, until then.
   int16_t padstackForm;
@@ -39,7 +41,6 @@ struct AttrEntry {
   AttrEntry* next;
 };
 
-FreePad* newFreePad(FreePad** list);
 Image* newImage(const char* name, CompDef* compDef, PatternDef* pattern);
 // Newest Image named exactly `name`.
 Image* findImage(const char* name);

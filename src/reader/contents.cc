@@ -15,6 +15,7 @@
 #include "design/patterns.h"
 #include "design/placed.h"
 #include "design/shapes.h"
+#include "design/wires.h"
 #include "reader/items.h"
 #include "reader/placed.h"
 #include "reader/shapes.h"
@@ -198,14 +199,15 @@ Shape* textBox(int16_t layer, const Point* anchor, const Point* extent, int just
 
 // Where a drawn line or arc goes: the board layer's pieces form the board
 // outline; an outline piece without any point cannot join it and is dropped.
-void keepLineOrArc(PatternDef* pattern, bool onBoardLayer, Shape* shape) {
+int keepLineOrArc(PatternDef* pattern, bool onBoardLayer, Shape* shape) {
   if (pattern != nullptr) {
     pushShape(&pattern->graphics, shape);
   } else if (onBoardLayer) {
     if (shape->firstPoint != nullptr) pushShape(&design().outlinePieces, shape);
   } else {
-    pushShape(&design().boardWires, shape);
+    return newShapeWire(shape) != nullptr ? 0 : 1;
   }
+  return 0;
 }
 
 int readKeepoutPolygon(PatternDef* pattern, int16_t layer) {
@@ -275,19 +277,34 @@ int readLayerContents(PatternDef* pattern) {
         if (layer == nullptr) return skipGroup() == 0 ? GroupDone : 1;
       }
     } else if (equalsIgnoreCase(tokenText, "line")) {
-      Shape* line = readLine(layerNumber);
-      if (line == nullptr) return 1;
-      keepLineOrArc(pattern, boardLayer, line);
+      if (onBoard && !boardLayer) {
+        // Copper: a board wire held by its end points.
+        LineItem item;
+        if (readLineItem(&item) != 0) return 1;
+        Wire* wire = d.boardWires.add();
+        if (wire == nullptr) return 1;
+        std::copy(item.ends, item.ends + 4, wire->ends);
+        wire->points = item.points;
+        wire->width = item.width;
+        wire->layer = layerNumber;
+        wire->net = item.net;
+      } else {
+        Shape* line = readLine(layerNumber);
+        if (line == nullptr || keepLineOrArc(pattern, boardLayer, line) != 0) return 1;
+      }
     } else if (equalsIgnoreCase(tokenText, "arc")) {
       Shape* arc = readArc(layerNumber, boardLayer ? 1 : 0);
-      if (arc == nullptr) return 1;
-      keepLineOrArc(pattern, boardLayer, arc);
+      if (arc == nullptr || keepLineOrArc(pattern, boardLayer, arc) != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
       if (readKeepoutPolygon(pattern, layerNumber) != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "poly") || equalsIgnoreCase(tokenText, "pcbPoly")) {
       Shape* polygon = readPolygon(layerNumber);
       if (polygon == nullptr) return 1;
-      pushShape(onBoard ? &d.boardWires : &pattern->graphics, polygon);
+      if (!onBoard) {
+        pushShape(&pattern->graphics, polygon);
+      } else if (newShapeWire(polygon) == nullptr) {
+        return 1;
+      }
     } else if (equalsIgnoreCase(tokenText, "text")) {
       Shape* box = readText(layerNumber);
       // A text that cannot be read is dropped, unless a number in it was too large.
@@ -320,42 +337,40 @@ int readLayerContents(PatternDef* pattern) {
   });
 }
 
-Shape* readLine(int16_t layer) {
-  Point* start = nullptr;
-  Point* end = nullptr;
-  float width = 0.0f;
-  Net* net = nullptr;
+int readLineItem(LineItem* line) {
+  *line = LineItem{};
+  return readItems([&] {
+    if (isPointKeyword(tokenText)) {
+      // The first point starts the line; each later one moves its end.
+      const int at = line->points == 0 ? 0 : 2;
+      if (readPointValues(&line->ends[at], &line->ends[at + 1]) != 0) return 1;
+      if (line->points < 2) ++line->points;
+      if (expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "width")) {
+      if (readLength(&line->width) != 0 || expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+      if (readNetNameRef(&line->net) != 0) return 1;
+    } else if (skipGroup() != 0) {
+      return 1;
+    }
+    return 0;
+  });
+}
 
-  if (readItems([&] {
-        if (isPointKeyword(tokenText)) {
-          Point* point = readPoint();
-          if (point == nullptr) return 1;
-          // The first point starts the line; each later one moves its end.
-          if (start == nullptr) {
-            start = point;
-          } else {
-            end = point;
-          }
-          if (expectClose() != 0) return 1;
-        } else if (equalsIgnoreCase(tokenText, "width")) {
-          if (readLength(&width) != 0 || expectClose() != 0) return 1;
-        } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-          if (readNetNameRef(&net) != 0) return 1;
-        } else if (skipGroup() != 0) {
-          return 1;
-        }
-        return 0;
-      }) != 0) {
-    return nullptr;
-  }
+Shape* readLine(int16_t layer) {
+  LineItem item;
+  if (readLineItem(&item) != 0) return nullptr;
   Shape* line = newRecord<Shape>();
   if (line == nullptr) return nullptr;
   line->type = Path;
   line->layer = layer;
-  line->width = width;
-  line->net = net;
-  if (start != nullptr) appendPoint(line, start);
-  if (end != nullptr) appendPoint(line, end);
+  line->width = item.width;
+  line->net = item.net;
+  for (int i = 0; i < item.points; ++i) {
+    Point* point = newPoint(item.ends[2 * i], item.ends[2 * i + 1]);
+    if (point == nullptr) return nullptr;
+    appendPoint(line, point);
+  }
   return line;
 }
 

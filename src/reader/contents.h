@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct Net;
 struct PatternDef;
 struct Point;
 struct Shape;
@@ -19,9 +20,20 @@ struct Shape;
 // pattern they become its graphics and keepouts. 0 success.
 int readLayerContents(PatternDef* pattern);
 
-// Called just after the keyword line: a Path on `layer` with its first point
-// and its last one (each later point moves the end), width and net. Null on
-// failure.
+// What a line item gives: its first point and its last one (each later
+// point moves the end), its width and its net.
+struct LineItem {
+  int16_t points = 0;  // 0, 1 (the start only) or 2
+  float ends[4] = {};  // x and y of the start, then of the end
+  float width = 0.0f;
+  Net* net = nullptr;
+};
+
+// Called just after the keyword line: reads the item through its ")" into
+// `line`. 0 success.
+int readLineItem(LineItem* line);
+
+// readLineItem() as a Path on `layer`. Null on failure.
 Shape* readLine(int16_t layer);
 
 // Called just after the keyword arc: a quarter turn that starts on an axis

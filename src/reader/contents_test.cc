@@ -132,8 +132,8 @@ TEST(ReadArc, QuarterTurnOnASignalLayerStaysAnArc) {
       ") next");
   ASSERT_EQ(readLayerContents(nullptr), 0);
   EXPECT_EQ(nextWord(), "next");
-  Shape* arc = design().boardWires;
-  ASSERT_NE(arc, nullptr);
+  ASSERT_EQ(boardWireShapes().size(), 1u);
+  const Shape* arc = boardWireShapes()[0];
   EXPECT_EQ(arc->type, Arc);
   EXPECT_EQ(arc->layer, 1);
   EXPECT_EQ(arc->width, 8.0f);
@@ -144,7 +144,7 @@ TEST(ReadArc, QuarterTurnOnASignalLayerStaysAnArc) {
 TEST(ReadArc, OnTheBoardLayerEveryArcIsAPath) {
   startOnBoard("(layerNumRef 5) (arc (pt 0 0) (radius 10) (startAngle 90) (sweepAngle 90)))");
   ASSERT_EQ(readLayerContents(nullptr), 0);
-  EXPECT_EQ(design().boardWires, nullptr);
+  EXPECT_TRUE(design().boardWires.empty());
   Shape* piece = design().outlinePieces;
   ASSERT_NE(piece, nullptr);
   EXPECT_EQ(piece->type, Path);
@@ -314,8 +314,8 @@ TEST(ReadLayerContents, TextsThatCannotBeReadLeaveTheRestOfTheLayer) {
   EXPECT_EQ(nextWord(), "next");
   EXPECT_EQ(takeLogCapture(), "# WARNING: Text on signal layer ignored.\n");
   EXPECT_EQ(design().boardKeepouts, nullptr);
-  ASSERT_NE(design().boardWires, nullptr);
-  EXPECT_EQ(pointsOf(design().boardWires), "(0 0) (10 0)");
+  ASSERT_EQ(boardWireShapes().size(), 1u);
+  EXPECT_EQ(pointsOf(boardWireShapes()[0]), "(0 0) (10 0)");
 }
 
 TEST(ReadLayerContents, PatternItemsGoToGraphicsAndKeepouts) {
@@ -358,7 +358,7 @@ TEST(ReadLayerContents, PatternItemsGoToGraphicsAndKeepouts) {
   EXPECT_EQ(pattern->keepouts->next->layer, 6);
 
   const Design& d = design();
-  EXPECT_EQ(d.boardWires, nullptr);
+  EXPECT_TRUE(d.boardWires.empty());
   EXPECT_EQ(d.boardKeepouts, nullptr);
   EXPECT_EQ(d.outlinePieces, nullptr);
 }
@@ -394,9 +394,9 @@ TEST(ReadLayerContents, BoardItemsGoToTheBoardLists) {
   EXPECT_EQ(d.outlinePieces->layer, 5);
   EXPECT_EQ(pointsOf(d.outlinePieces->next), "(0 0) (100 0)");
 
-  ASSERT_EQ(countOf(d.boardWires), 1);
-  EXPECT_EQ(d.boardWires->type, Polygon);
-  EXPECT_EQ(d.boardWires->layer, 5);
+  ASSERT_EQ(d.boardWires.size(), 1u);
+  EXPECT_EQ(boardWireShapes()[0]->type, Polygon);
+  EXPECT_EQ(boardWireShapes()[0]->layer, 5);
 
   ASSERT_EQ(countOf(d.boardKeepouts), 2);
   EXPECT_EQ(pointsOf(d.boardKeepouts), "(0 0) (2 0) (2 2) (0 2)");
@@ -443,7 +443,7 @@ TEST(ReadLayerContents, CopperPoursJoinThePlaneAreasOnPlaneLayersAndThePoursElse
   EXPECT_EQ(pour->layer, 1);
   EXPECT_EQ(pour->net, nullptr);  // the outline's own net does not count
   EXPECT_EQ(pointsOf(pour), "(1 1) (2 1)");
-  EXPECT_EQ(d.boardWires, nullptr);
+  EXPECT_TRUE(d.boardWires.empty());
 }
 
 TEST(ReadLayerContents, CopperPoursFailAsPlaneObjectsAndArePassedOverInPatterns) {
@@ -468,7 +468,7 @@ TEST(ReadLayerContents, AGluedLengthInATextOfTheOlderFormDropsTheText) {
     ASSERT_EQ(readLayerContents(nullptr), 0);
     EXPECT_EQ(nextWord(), "next");
     EXPECT_EQ(countOf(design().boardKeepouts), newer ? 1 : 0);
-    EXPECT_EQ(countOf(design().boardWires), 1);
+    EXPECT_EQ(design().boardWires.size(), 1u);
     EXPECT_EQ(design().newerDialect, newer);  // a text never marks the newer form
     EXPECT_EQ(takeLogCapture(), "");
   }
@@ -484,12 +484,13 @@ TEST(ReadLayerContents, LinesAwayFromTheBoardLayerAreWires) {
   ASSERT_EQ(readLayerContents(nullptr), 0);
   const Design& d = design();
   EXPECT_EQ(d.outlinePieces, nullptr);
-  ASSERT_EQ(countOf(d.boardWires), 4);
-  EXPECT_EQ(d.boardWires->firstPoint, nullptr);
-  EXPECT_EQ(d.boardWires->layer, 6);
-  EXPECT_EQ(d.boardWires->next->layer, 6);
-  EXPECT_EQ(d.boardWires->next->next->layer, 1);
-  EXPECT_EQ(d.boardWires->next->next->next->layer, 0);
+  const std::vector<const Shape*> wires = boardWireShapes();
+  ASSERT_EQ(wires.size(), 4u);
+  EXPECT_EQ(wires[0]->firstPoint, nullptr);
+  EXPECT_EQ(wires[0]->layer, 6);
+  EXPECT_EQ(wires[1]->layer, 6);
+  EXPECT_EQ(wires[2]->layer, 1);
+  EXPECT_EQ(wires[3]->layer, 0);
   ASSERT_NE(d.planeAreas, nullptr);
   EXPECT_EQ(d.planeAreas->firstPoint, nullptr);
   EXPECT_EQ(d.planeAreas->layer, 3);
@@ -501,7 +502,7 @@ TEST(ReadLayerContents, ContentsOfALayerTheBoardLacksAreDroppedWhole) {
       ") ) ) next");
   ASSERT_EQ(readLayerContents(nullptr), 0);
   EXPECT_EQ(nextWord(), "next");
-  EXPECT_EQ(countOf(design().boardWires), 1);  // what came before the number stays
+  EXPECT_EQ(design().boardWires.size(), 1u);  // what came before the number stays
   EXPECT_EQ(design().planeAreas, nullptr);
   EXPECT_EQ(takeLogCapture(), "");
 }

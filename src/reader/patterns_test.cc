@@ -119,7 +119,7 @@ TEST(ReadPatternDef, ViasMarkTheirStylesAndLayerContentsFillTheGraphics) {
   EXPECT_EQ(nextWord(), "next");
   // A pad style named by a via is not a listed via style: it becomes a spare.
   EXPECT_EQ(findPadStyle("P1", padDef)->flags, padDef | used | spare);
-  EXPECT_EQ(design().freePads, nullptr);  // the pattern's vias are not kept
+  EXPECT_TRUE(design().freePads.empty());  // the pattern's vias are not kept
   const PatternDef* pattern = design().patternDefs;
   EXPECT_EQ(padNumbersOf(pattern), (std::vector<int16_t>{1}));
   ASSERT_NE(pattern->graphics, nullptr);

@@ -230,8 +230,10 @@ int readPatternInstance() {
   return closedBy(ended);
 }
 
-int readFreePad(int16_t kind, FreePad** list) {
-  Point* location = nullptr;
+int readFreePad(int16_t kind, BlockList<FreePad>* list) {
+  bool located = false;
+  float x = 0.0f;
+  float y = 0.0f;
   Net* net = nullptr;
   PadStyle* style = nullptr;
   float rotation = 0.0f;
@@ -253,8 +255,8 @@ int readFreePad(int16_t kind, FreePad** list) {
           addPadStyleFlags(style, flags);
           if (expectClose() != 0) return 1;
         } else if (isPointKeyword(tokenText)) {
-          location = readPoint();
-          if (location == nullptr || expectClose() != 0) return 1;
+          if (readPointValues(&x, &y) != 0 || expectClose() != 0) return 1;
+          located = true;
         } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
           if (list == nullptr && design().newerDialect) {
             // A via of a pattern stands before the netlist; in the newer
@@ -289,19 +291,20 @@ int readFreePad(int16_t kind, FreePad** list) {
     noteReadFailure("board %s item has no viaStyleRef or padStyleRef", item);
     return 1;
   }
-  if (location == nullptr) {
+  if (!located) {
     logPrintf("# ERROR: board %s item has no pt or point.\n", item);
     noteReadFailure("board %s item has no pt or point", item);
     return 1;
   }
-  FreePad* pad = newFreePad(list);
+  FreePad* pad = list->add();
   if (pad == nullptr) return 1;
-  pad->kind = kind;
-  pad->location = location;
+  pad->kind = static_cast<int8_t>(kind);
+  pad->x = x;
+  pad->y = y;
   pad->net = net;
   pad->style = style;
   pad->rotation = rotation;
-  pad->flipped = flipped;
+  pad->flipped = static_cast<int8_t>(flipped);
   // The ")" that must close the item is checked after its contents.
   return closedBy(ended);
 }

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+#include "design/blocks.h"
+#include "design/placed.h"
+
 struct AttrEntry;
-struct FreePad;
 
 // Called just after the keyword multiLayer of pcbDesign: placed patterns,
 // board vias and pads, and polyKeepOut items (on every signal layer),
@@ -28,10 +30,10 @@ int readPatternInstance();
 // reference (marked used, and spare unless it is a listed via style), the
 // place, the net, the rotation and the side (rotation and isFlipped groups
 // that are not as expected are passed over). With a `list`, a new FreePad
-// goes to its head and a missing style or place fails with a log line;
+// is added to it and a missing style or place fails with a log line;
 // without one (the vias of a pattern) nothing is kept, and in a file of the
 // newer form a net not read yet is no failure. 0 success.
-int readFreePad(int16_t kind, FreePad** list);
+int readFreePad(int16_t kind, BlockList<FreePad>* list);
 
 // Called just after the keyword attr of a placed pattern: the name and the
 // value (null when the value is a group) into `entry`, through the item's

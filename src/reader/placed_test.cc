@@ -205,22 +205,19 @@ TEST(ReadFreePad, MarksStylesAndKeepsBoardViasAndPads) {
   EXPECT_EQ(p1->flags, padDef | used | spare);
   EXPECT_EQ(v2->flags, viaDef | used | spare);
 
-  FreePad* pad = design().freePads;
-  ASSERT_NE(pad, nullptr);
-  EXPECT_EQ(pad->kind, 2);
-  EXPECT_EQ(pad->style, v2);
-  EXPECT_EQ(pad->net, nullptr);
-  EXPECT_EQ(pad->location->x, 50.0f);
-  pad = pad->next;
-  ASSERT_NE(pad, nullptr);
-  EXPECT_EQ(pad->kind, 1);
-  EXPECT_EQ(pad->style, p1);
-  EXPECT_EQ(pad->location->y, 40.0f);
-  pad = pad->next;
-  ASSERT_NE(pad, nullptr);
-  EXPECT_EQ(pad->style, v1);
-  EXPECT_EQ(pad->net, gnd);
-  EXPECT_EQ(pad->next, nullptr);
+  // Newest first.
+  std::vector<const FreePad*> pads;
+  for (const FreePad& pad : design().freePads) pads.push_back(&pad);
+  ASSERT_EQ(pads.size(), 3u);
+  EXPECT_EQ(pads[0]->kind, 2);
+  EXPECT_EQ(pads[0]->style, v2);
+  EXPECT_EQ(pads[0]->net, nullptr);
+  EXPECT_EQ(pads[0]->x, 50.0f);
+  EXPECT_EQ(pads[1]->kind, 1);
+  EXPECT_EQ(pads[1]->style, p1);
+  EXPECT_EQ(pads[1]->y, 40.0f);
+  EXPECT_EQ(pads[2]->style, v1);
+  EXPECT_EQ(pads[2]->net, gnd);
 }
 
 TEST(ReadFreePad, AViaOfAPatternIsCheckedButNotKept) {
@@ -230,7 +227,7 @@ TEST(ReadFreePad, AViaOfAPatternIsCheckedButNotKept) {
   EXPECT_EQ(readFreePad(1, nullptr), 0);
   EXPECT_EQ(nextWord(), "next");
   EXPECT_EQ(p1->flags, padDef | used | spare);
-  EXPECT_EQ(design().freePads, nullptr);
+  EXPECT_TRUE(design().freePads.empty());
   EXPECT_EQ(takeLogCapture(), "");
 }
 
@@ -333,7 +330,7 @@ TEST(ReadFreePad, KeepsRotationAndSideAndPassesOverMalformedGroups) {
     addPadStyleFlags(p1, padDef);
     ASSERT_EQ(readFreePad(2, &design().freePads), 0) << c.items;
     EXPECT_EQ(nextWord(), "next") << c.items;
-    const FreePad* pad = design().freePads;
+    const FreePad* pad = design().freePads.newest();
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->rotation, c.rotation) << c.items;
     EXPECT_EQ(pad->flipped, c.flipped) << c.items;

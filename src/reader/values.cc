@@ -163,10 +163,14 @@ int readNumber(float* value) {
   return 0;
 }
 
+int readPointValues(float* x, float* y, LengthPlace place) {
+  return readLength(x, place) != 0 || readLength(y, place) != 0 ? 1 : 0;
+}
+
 Point* readPoint(LengthPlace place) {
   float x = 0.0f;
   float y = 0.0f;
-  if (readLength(&x, place) != 0 || readLength(&y, place) != 0) return nullptr;
+  if (readPointValues(&x, &y, place) != 0) return nullptr;
   Point* point = newRecord<Point>();
   if (point == nullptr) return nullptr;
   point->x = x;

@@ -28,6 +28,8 @@ int readNumber(float* value);
 
 // Two lengths into a new Point; null on failure.
 Point* readPoint(LengthPlace place = OutsideText);
+// readPoint() into two numbers, with no Point record. 0 success.
+int readPointValues(float* x, float* y, LengthPlace place = OutsideText);
 
 // Called just after the keyword netNameRef: reads the net name, which must
 // name a Net read before, and the ")" that closes the item. 0 success (the

@@ -78,7 +78,7 @@ TEST(OwnPadstackForm, AFlippedPadTurnsTheOtherWayRound) {
   for (const OwnFormCase& c : cases) {
     FreePad pad{};
     pad.rotation = c.rotation;
-    pad.flipped = c.flipped;
+    pad.flipped = static_cast<int8_t>(c.flipped);
     EXPECT_EQ(ownPadstackForm(&pad), c.form) << c.rotation << " " << c.flipped;
   }
 }
@@ -162,16 +162,16 @@ TEST(ChoosePadstackForms, ATurnOrFlipThatKeepsTheCopperKeepsTheSimplerForm) {
       {rect, 45.0f, 1, FormFlipped},
   };
   for (const Case& c : cases) {
-    FreePad* pad = newFreePad(&design().freePads);
+    FreePad* pad = design().freePads.add();
     pad->style = c.style;
     pad->rotation = c.rotation;
-    pad->flipped = c.flipped;
+    pad->flipped = static_cast<int8_t>(c.flipped);
   }
   choosePadstackForms();
   // The list runs newest first.
-  const FreePad* pad = design().freePads;
-  for (int i = static_cast<int>(std::size(cases)) - 1; i >= 0; --i, pad = pad->next) {
-    ASSERT_NE(pad, nullptr);
+  auto pad = design().freePads.begin();
+  for (int i = static_cast<int>(std::size(cases)) - 1; i >= 0; --i, ++pad) {
+    ASSERT_NE(pad, design().freePads.end());
     EXPECT_EQ(pad->padstackForm, cases[i].form) << i;
   }
 }

@@ -213,19 +213,19 @@ void choosePadstackForms() {
   findTopAndBottom(&top, &bottom);
   // The choice depends only on the style and the pad's own form.
   std::map<std::pair<const PadStyle*, int>, int16_t> chosen;
-  for (FreePad* pad = design().freePads; pad != nullptr; pad = pad->next) {
-    pad->padstackForm = 0;
-    if (pad->style == nullptr) continue;
-    const int own = ownPadstackForm(pad);
-    auto [entry, inserted] = chosen.try_emplace(std::make_pair(pad->style, own), 0);
+  for (FreePad& pad : design().freePads) {
+    pad.padstackForm = 0;
+    if (pad.style == nullptr) continue;
+    const int own = ownPadstackForm(&pad);
+    auto [entry, inserted] = chosen.try_emplace(std::make_pair(pad.style, own), 0);
     if (inserted) {
-      const std::vector<std::string> wanted = sortedFormEntries(pad->style, own, top, bottom);
+      const std::vector<std::string> wanted = sortedFormEntries(pad.style, own, top, bottom);
       // A turn or flip that leaves the copper as it was keeps a simpler form.
       int form = 0;
-      while (form != own && sortedFormEntries(pad->style, form, top, bottom) != wanted) ++form;
+      while (form != own && sortedFormEntries(pad.style, form, top, bottom) != wanted) ++form;
       entry->second = static_cast<int16_t>(form);
     }
-    pad->padstackForm = entry->second;
+    pad.padstackForm = entry->second;
   }
 }
 
@@ -253,8 +253,8 @@ int writePadstacks() {
   // The padstack forms the free pads use, one bit per form, by style.
   std::unordered_map<const PadStyle*, unsigned> formsUsed;
   if (design().newerDialect) {
-    for (const FreePad* pad = design().freePads; pad != nullptr; pad = pad->next) {
-      if (pad->style != nullptr) formsUsed[pad->style] |= 1u << pad->padstackForm;
+    for (const FreePad& pad : design().freePads) {
+      if (pad.style != nullptr) formsUsed[pad.style] |= 1u << pad.padstackForm;
     }
   }
   for (const PadStyle* style = design().padStyles; style != nullptr; style = style->next) {

@@ -15,12 +15,16 @@
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
+#include "design/wires.h"
 #include "writer/forms.h"
 #include "writer/names.h"
 #include "writer/output.h"
 #include "writer/shapes.h"
 
 namespace {
+
+using WireWalk = BlockList<Wire>::Iterator;
+using PadWalk = BlockList<FreePad>::Iterator;
 
 std::string quoted(const char* name) { return quoteName(name != nullptr ? name : ""); }
 
@@ -49,7 +53,7 @@ int writeWire(const Shape* wire) {
 
 void writeFreePad(const FreePad* pad) {
   // A via needs a padstack and a place; an item read without them is left out.
-  if (pad->location == nullptr || pad->style == nullptr) return;
+  if (pad->style == nullptr) return;
   if (!design().newerDialect) {
     outWrite("  (via ");
     outWrite(quoteName(padstackName(pad->style)));
@@ -61,15 +65,15 @@ void writeFreePad(const FreePad* pad) {
       logPrintf(
           "# WARNING: %s item at %g %g: rotation %g is not a multiple of 90, padstack not "
           "turned.\n",
-          (pad->kind & 2) != 0 ? "pad" : "via", static_cast<double>(pad->location->x),
-          static_cast<double>(pad->location->y), static_cast<double>(pad->rotation));
+          (pad->kind & 2) != 0 ? "pad" : "via", static_cast<double>(pad->x),
+          static_cast<double>(pad->y), static_cast<double>(pad->rotation));
     }
     outWrite("  (via ");
     outWrite(padstackFormName(pad->style, pad->padstackForm));
     outChar(' ');
   }
   char text[RealPairTextSize];
-  outWrite(std::string_view(text, formatRealPair(text, pad->location->x, pad->location->y)));
+  outWrite(std::string_view(text, formatRealPair(text, pad->x, pad->y)));
   outWrite("\n    ");
   if ((pad->kind & 2) != 0) {
     // A free pad is always kept where it is, on its net or on a net of its own.
@@ -88,9 +92,9 @@ void writeFreePad(const FreePad* pad) {
 // A run of consecutive items of the section: wires, then free pads. Each
 // chunk has cache lines of its own, since its text grows on its thread.
 struct alignas(64) Chunk {
-  const Shape* firstWire = nullptr;
+  WireWalk firstWire;
   size_t wires = 0;
-  const FreePad* firstPad = nullptr;
+  PadWalk firstPad;
   size_t pads = 0;
   std::string text;  // what the items write
   int status = 0;    // 1: a wire names no Layer; the text ends before it
@@ -105,16 +109,17 @@ constexpr unsigned MaxThreads = 4;
 void formatChunk(Chunk* chunk) {
   redirectThreadOutput(&chunk->text);
   try {
-    const Shape* wire = chunk->firstWire;
-    for (size_t i = 0; i < chunk->wires; ++i, wire = wire->next) {
-      if (writeWire(wire) != 0) {
+    WireWalk wire = chunk->firstWire;
+    LineShape room;
+    for (size_t i = 0; i < chunk->wires; ++i, ++wire) {
+      if (writeWire(wireShape(*wire, &room)) != 0) {
         chunk->status = 1;
         break;
       }
     }
-    const FreePad* pad = chunk->firstPad;
-    for (size_t i = 0; chunk->status == 0 && i < chunk->pads; ++i, pad = pad->next) {
-      writeFreePad(pad);
+    PadWalk pad = chunk->firstPad;
+    for (size_t i = 0; chunk->status == 0 && i < chunk->pads; ++i, ++pad) {
+      writeFreePad(&*pad);
     }
   } catch (const std::bad_alloc&) {
     chunk->outOfMemory = true;
@@ -124,14 +129,12 @@ void formatChunk(Chunk* chunk) {
 
 // One thread when the items fit one chunk (starting threads would cost more
 // than they save), else one per core up to MaxThreads.
-unsigned threadCount(const Shape* wire, const FreePad* pad) {
+unsigned threadCount() {
   // The newer form may warn about a free pad: the log lines must come in
   // list order, from this thread.
-  if (design().newerDialect) return 1;
-  size_t items = 0;
-  for (; wire != nullptr && items <= ItemsPerChunk; wire = wire->next) ++items;
-  for (; pad != nullptr && items <= ItemsPerChunk; pad = pad->next) ++items;
-  if (items <= ItemsPerChunk) return 1;
+  const Design& d = design();
+  if (d.newerDialect) return 1;
+  if (d.boardWires.size() + d.freePads.size() <= ItemsPerChunk) return 1;
   unsigned cores = std::thread::hardware_concurrency();
   if (cores == 0) cores = 1;
   return cores < MaxThreads ? cores : MaxThreads;
@@ -139,21 +142,21 @@ unsigned threadCount(const Shape* wire, const FreePad* pad) {
 
 // Cuts the next round of chunks from the wires and free pads still to be
 // written; gives the number of chunks filled.
-size_t cutRound(std::vector<Chunk>& round, const Shape*& wire, const FreePad*& pad) {
+size_t cutRound(std::vector<Chunk>& round, WireWalk& wire, PadWalk& pad) {
+  const WireWalk wiresEnd = design().boardWires.end();
+  const PadWalk padsEnd = design().freePads.end();
   size_t used = 0;
-  for (; used < round.size() && (wire != nullptr || pad != nullptr); ++used) {
+  for (; used < round.size() && (wire != wiresEnd || pad != padsEnd); ++used) {
     Chunk& chunk = round[used];
     chunk.text.clear();
     chunk.status = 0;
     chunk.outOfMemory = false;
     chunk.firstWire = wire;
     chunk.wires = 0;
-    for (; wire != nullptr && chunk.wires < ItemsPerChunk; wire = wire->next) ++chunk.wires;
+    for (; wire != wiresEnd && chunk.wires < ItemsPerChunk; ++wire) ++chunk.wires;
     chunk.firstPad = pad;
     chunk.pads = 0;
-    for (; pad != nullptr && chunk.wires + chunk.pads < ItemsPerChunk; pad = pad->next) {
-      ++chunk.pads;
-    }
+    for (; pad != padsEnd && chunk.wires + chunk.pads < ItemsPerChunk; ++pad) ++chunk.pads;
   }
   return used;
 }
@@ -228,14 +231,14 @@ int writeWiringSection() {
   // the texts written in list order: the file is the same for any number of
   // threads. The layer index is built here, before any thread reads it.
   findLayerByNumber(0);
-  const Shape* wire = d.boardWires;
-  const FreePad* pad = d.freePads;
-  std::vector<Chunk> round(threadCount(wire, pad));
+  WireWalk wire = d.boardWires.begin();
+  PadWalk pad = d.freePads.begin();
+  std::vector<Chunk> round(threadCount());
   // Room for a chunk's text from the start, so that it does not grow on a
   // thread of its own.
   for (Chunk& chunk : round) chunk.text.reserve(ItemsPerChunk * 96);
   Workers workers(round);
-  while (wire != nullptr || pad != nullptr) {
+  while (wire != d.boardWires.end() || pad != d.freePads.end()) {
     const size_t used = cutRound(round, wire, pad);
     workers.formatRound(used);
     for (size_t i = 0; i < used; ++i) {

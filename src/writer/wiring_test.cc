@@ -16,6 +16,7 @@
 #include "design/shapes.h"
 #include "design/styles.h"
 #include "design/units.h"
+#include "design/wires.h"
 #include "support/testing.h"
 #include "writer/output.h"
 
@@ -35,7 +36,7 @@ Shape* addWire(int16_t type, int16_t layer, float width, const Points& points, N
     point->y = y;
     appendPoint(shape, point);
   }
-  pushShape(&design().boardWires, shape);
+  newShapeWire(shape);
   return shape;
 }
 
@@ -54,13 +55,12 @@ PadStyle* addStyle(const char* name, uint16_t flags) {
 }
 
 FreePad* addFreePad(int16_t kind, PadStyle* style, Net* net, float x, float y) {
-  FreePad* pad = newFreePad(&design().freePads);
-  pad->kind = kind;
+  FreePad* pad = design().freePads.add();
+  pad->kind = static_cast<int8_t>(kind);
   pad->style = style;
   pad->net = net;
-  pad->location = newRecord<Point>();
-  pad->location->x = x;
-  pad->location->y = y;
+  pad->x = x;
+  pad->y = y;
   return pad;
 }
 
@@ -101,7 +101,7 @@ TEST_F(WiringTest, WiresWithNetsAndProtection) {
       {"no net", 0, "  (wire\n    (path Top 10\n       0 0 100 0)(type protect)\n  )\n"},
   };
   for (const Case& c : cases) {
-    design().boardWires = nullptr;
+    design().boardWires = {};
     Net* net = c.net == 1 ? gnd : (c.net == 2 ? locked : nullptr);
     addWire(Path, 1, 10, {{0, 0}, {100, 0}}, net);
     EXPECT_EQ(section(), std::string(" (wiring \n") + c.expected + " )\n") << c.what;
@@ -267,9 +267,8 @@ TEST_F(WiringTest, PadstackNamesAndQuotedNames) {
   EXPECT_STREQ(blank->name, "Via 2");
 }
 
-TEST_F(WiringTest, FreePadWithoutPlaceOrStyleIsLeftOut) {
-  PadStyle* v1 = addStyle("V1", viaDef | used);
-  addFreePad(1, v1, gnd, 1, 1)->location = nullptr;
+TEST_F(WiringTest, FreePadWithoutStyleIsLeftOut) {
+  // The reader refuses such an item; a free pad always has its place.
   addFreePad(2, nullptr, gnd, 2, 2);
   EXPECT_EQ(section(), " (wiring \n )\n");
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "base/text.h"
 #include "design/design.h"
 #include "design/shapes.h"
+#include "design/wires.h"
 #include "driver/run.h"
 #include "reader/input.h"
 #include "tokens/sources.h"
@@ -48,6 +50,16 @@ Shape* makeShape(const ShapeFields& fields) {
   shape->mirrored = fields.mirrored;
   for (const auto& [x, y] : fields.points) appendPoint(shape, makePoint(x, y));
   return shape;
+}
+
+std::vector<const Shape*> boardWireShapes() {
+  // A deque never moves what it holds, so the lines' point links stay valid.
+  static std::deque<LineShape> rooms;
+  rooms.clear();
+  std::vector<const Shape*> shapes;
+  for (const Wire& wire : design().boardWires)
+    shapes.push_back(wireShape(wire, &rooms.emplace_back()));
+  return shapes;
 }
 
 TempFolder::TempFolder() {

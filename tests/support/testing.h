@@ -37,6 +37,10 @@ struct ShapeFields {
 // A Shape from the arena with its points in the order given.
 Shape* makeShape(const ShapeFields& fields);
 
+// The board wires newest first, each as the Shape it stands for; valid
+// until the next call.
+std::vector<const Shape*> boardWireShapes();
+
 // A fresh folder under /tmp, removed with everything in it when the object
 // goes: for tests of the files the program writes.
 class TempFolder {
