@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "base/memory.h"
 #include "base/messages.h"
@@ -18,6 +19,7 @@
 #include "design/wires.h"
 #include "reader/items.h"
 #include "reader/placed.h"
+#include "reader/quick.h"
 #include "reader/shapes.h"
 #include "reader/values.h"
 #include "tokens/cursor.h"
@@ -337,8 +339,43 @@ int readLayerContents(PatternDef* pattern) {
   });
 }
 
+namespace {
+
+// A line in its common form, (pt X Y) (pt X Y) (width W) (netNameRef NAME) in
+// any order, read in one step: 0, or -1 for any other form, whose tokens are
+// left to the general item loop.
+int readQuickLine(LineItem* line) {
+  QuickItem quick;
+  LineItem read;
+  std::string_view keyword;
+  while (quick.openItem(&keyword)) {
+    if (isKeyword(keyword, "pt") || isKeyword(keyword, "point")) {
+      const int at = read.points == 0 ? 0 : 2;
+      if (!quick.length(&read.ends[at]) || !quick.length(&read.ends[at + 1]) || !quick.word(")")) {
+        return -1;
+      }
+      if (read.points < 2) ++read.points;
+    } else if (isKeyword(keyword, "width")) {
+      if (!quick.length(&read.width) || !quick.word(")")) return -1;
+    } else if (isKeyword(keyword, "netNameRef")) {
+      if (!quick.name()) return -1;
+      read.net = findNet(quick.nameText());
+      if (read.net == nullptr || !quick.word(")")) return -1;
+    } else {
+      return -1;
+    }
+  }
+  if (!quick.word(")")) return -1;
+  quick.take();
+  *line = read;
+  return 0;
+}
+
+}  // namespace
+
 int readLineItem(LineItem* line) {
   *line = LineItem{};
+  if (readQuickLine(line) == 0) return 0;
   return readItems([&] {
     if (isPointKeyword(tokenText)) {
       // The first point starts the line; each later one moves its end.

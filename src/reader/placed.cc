@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/memory.h"
@@ -16,6 +17,7 @@
 #include "design/shapes.h"
 #include "design/styles.h"
 #include "reader/items.h"
+#include "reader/quick.h"
 #include "reader/shapes.h"
 #include "reader/values.h"
 #include "tokens/cursor.h"
@@ -230,7 +232,60 @@ int readPatternInstance() {
   return closedBy(ended);
 }
 
+namespace {
+
+// A board via or pad in its common form, (viaStyleRef NAME) (pt X Y)
+// (netNameRef NAME) in any order, read in one step: 0, 1 when memory is
+// short, or -1 for any other form, whose tokens are left to the general
+// item loop.
+int readQuickFreePad(int16_t kind, BlockList<FreePad>* list) {
+  QuickItem quick;
+  PadStyle* style = nullptr;
+  Net* net = nullptr;
+  bool located = false;
+  float x = 0.0f;
+  float y = 0.0f;
+  std::string_view keyword;
+  while (quick.openItem(&keyword)) {
+    const bool viaStyle = isKeyword(keyword, "viaStyleRef");
+    if (viaStyle || isKeyword(keyword, "padStyleRef")) {
+      // A second style reference marks the first one too: the general way.
+      if (style != nullptr || !quick.name()) return -1;
+      style = findPadStyle(quick.nameText(), viaStyle ? viaDef : padDef);
+      if (style == nullptr || !quick.word(")")) return -1;
+    } else if (isKeyword(keyword, "pt") || isKeyword(keyword, "point")) {
+      if (!quick.length(&x) || !quick.length(&y) || !quick.word(")")) return -1;
+      located = true;
+    } else if (isKeyword(keyword, "netNameRef")) {
+      if (!quick.name()) return -1;
+      net = findNet(quick.nameText());
+      if (net == nullptr || !quick.word(")")) return -1;
+    } else {
+      return -1;
+    }
+  }
+  if (style == nullptr || !located || !quick.word(")")) return -1;
+  quick.take();
+  uint16_t flags = used;
+  if ((style->flags & viaListed) == 0) flags |= spare;
+  addPadStyleFlags(style, flags);
+  FreePad* pad = list->add();
+  if (pad == nullptr) return 1;
+  pad->kind = static_cast<int8_t>(kind);
+  pad->x = x;
+  pad->y = y;
+  pad->net = net;
+  pad->style = style;
+  return 0;
+}
+
+}  // namespace
+
 int readFreePad(int16_t kind, BlockList<FreePad>* list) {
+  if (list != nullptr) {
+    const int quick = readQuickFreePad(kind, list);
+    if (quick >= 0) return quick;
+  }
   bool located = false;
   float x = 0.0f;
   float y = 0.0f;
