@@ -18,42 +18,56 @@ class FoldedIndex {
   // (ignoring case) is replaced. The index keeps a folded copy of the name,
   // so a later change of the record's own name text does not disturb it.
   void put(std::string_view name, T* record) {
-    if ((used_ + 1) * 2 > slots_.size()) grow();
+    if ((entries_.size() + 1) * 2 > slots_.size()) grow();
     const uint64_t hash = foldedHash(name);
     size_t at = static_cast<size_t>(hash) & (slots_.size() - 1);
-    while (slots_[at].record != nullptr) {
-      if (slots_[at].hash == hash && equalsFolded(slots_[at].key, name)) {
-        slots_[at].record = record;
+    for (; slots_[at] != 0; at = (at + 1) & (slots_.size() - 1)) {
+      const size_t found = match(slots_[at], hash, name);
+      if (found != NoEntry) {
+        entries_[found].record = record;
         return;
       }
-      at = (at + 1) & (slots_.size() - 1);
     }
-    Slot& slot = slots_[at];
-    slot.key.assign(name);
-    for (char& c : slot.key) c = foldCase(c);
-    slot.hash = hash;
-    slot.record = record;
-    ++used_;
+    Entry& entry = entries_.emplace_back();
+    entry.key.assign(name);
+    for (char& c : entry.key) c = foldCase(c);
+    entry.record = record;
+    slots_[at] = slotFor(hash, entries_.size() - 1);
   }
 
   // The record filed under `name` ignoring case, or null.
   T* find(std::string_view name) const {
-    if (used_ == 0) return nullptr;
+    if (entries_.empty()) return nullptr;
     const uint64_t hash = foldedHash(name);
-    size_t at = static_cast<size_t>(hash) & (slots_.size() - 1);
-    while (slots_[at].record != nullptr) {
-      if (slots_[at].hash == hash && equalsFolded(slots_[at].key, name)) return slots_[at].record;
-      at = (at + 1) & (slots_.size() - 1);
+    for (size_t at = static_cast<size_t>(hash) & (slots_.size() - 1); slots_[at] != 0;
+         at = (at + 1) & (slots_.size() - 1)) {
+      const size_t found = match(slots_[at], hash, name);
+      if (found != NoEntry) return entries_[found].record;
     }
     return nullptr;
   }
 
  private:
-  struct Slot {
+  struct Entry {
     std::string key;  // folded
-    uint64_t hash = 0;
     T* record = nullptr;
   };
+
+  // A slot holds the upper half of its name's hash and its entry's number
+  // plus one; 0 is an empty slot. Slots are small, so that the table a
+  // lookup probes stays in the cache while the input streams past.
+  static uint64_t slotFor(uint64_t hash, size_t entry) {
+    return (hash & ~uint64_t{0xffffffff}) | (static_cast<uint64_t>(entry) + 1);
+  }
+
+  static constexpr size_t NoEntry = SIZE_MAX;
+
+  // The entry of `slot` when it is filed under `name` (of that hash), else NoEntry.
+  size_t match(uint64_t slot, uint64_t hash, std::string_view name) const {
+    if ((slot ^ hash) >> 32 != 0) return NoEntry;
+    const size_t entry = static_cast<size_t>(slot & 0xffffffff) - 1;
+    return equalsFolded(entries_[entry].key, name) ? entry : NoEntry;
+  }
 
   static uint64_t foldedHash(std::string_view name) {
     uint64_t hash = 14695981039346656037ull;
@@ -74,21 +88,17 @@ class FoldedIndex {
   }
 
   void grow() {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.resize(old.empty() ? 64 : old.size() * 2);
-    used_ = 0;
-    for (Slot& slot : old) {
-      if (slot.record == nullptr) continue;
-      size_t at = static_cast<size_t>(slot.hash) & (slots_.size() - 1);
-      while (slots_[at].record != nullptr) at = (at + 1) & (slots_.size() - 1);
-      slots_[at] = std::move(slot);
-      ++used_;
+    slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+    for (size_t e = 0; e < entries_.size(); ++e) {
+      const uint64_t hash = foldedHash(entries_[e].key);
+      size_t at = static_cast<size_t>(hash) & (slots_.size() - 1);
+      while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
+      slots_[at] = slotFor(hash, e);
     }
   }
 
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
+  std::vector<uint64_t> slots_;
+  std::vector<Entry> entries_;  // in the order the names were first filed
 };
 
 #endif  // ORVEX_DESIGN_INDEX_H_

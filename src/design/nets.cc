@@ -75,7 +75,10 @@ Net* newNet(const char* name) {
 }
 
 Net* findNet(const char* name) {
-  if (name == nullptr) return nullptr;
+  return name != nullptr ? findNet(std::string_view(name)) : nullptr;
+}
+
+Net* findNet(std::string_view name) {
   Design& d = design();
   // Consecutive wires and vias mostly name the same net.
   if (d.lastNet != nullptr && equalsIgnoreCase(std::string_view(d.lastNetName), name)) {

@@ -4,6 +4,7 @@
 #define ORVEX_DESIGN_NETS_H_
 
 #include <cstdint>
+#include <string_view>
 
 struct PadStyle;
 
@@ -96,6 +97,8 @@ struct Net {
 
 Net* newNet(const char* name);
 // Newest Net whose name equals `name` ignoring case; null when none.
+Net* findNet(std::string_view name);
+// The same for a text with an end mark; null finds nothing.
 Net* findNet(const char* name);
 NetNode* addNetNode(Net* net, const char* component, const char* pin);
 

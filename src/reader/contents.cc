@@ -359,7 +359,7 @@ int readQuickLine(LineItem* line) {
       if (!quick.length(&read.width) || !quick.word(")")) return -1;
     } else if (isKeyword(keyword, "netNameRef")) {
       if (!quick.name()) return -1;
-      read.net = findNet(quick.nameText());
+      read.net = findNet(quick.nameView());
       if (read.net == nullptr || !quick.word(")")) return -1;
     } else {
       return -1;

@@ -258,7 +258,7 @@ int readQuickFreePad(int16_t kind, BlockList<FreePad>* list) {
       located = true;
     } else if (isKeyword(keyword, "netNameRef")) {
       if (!quick.name()) return -1;
-      net = findNet(quick.nameText());
+      net = findNet(quick.nameView());
       if (net == nullptr || !quick.word(")")) return -1;
     } else {
       return -1;

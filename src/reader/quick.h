@@ -62,11 +62,13 @@ class QuickItem {
     if (token.length >= TokenTextSize) return false;
     std::memcpy(nameText_, line_ + token.start, static_cast<size_t>(token.length));
     nameText_[token.length] = '\0';
+    nameLength_ = static_cast<size_t>(token.length);
     lastCode_ = token.code;
     ++at_;
     return true;
   }
   const char* nameText() const { return nameText_; }
+  std::string_view nameView() const { return std::string_view(nameText_, nameLength_); }
 
   // Hands out every token passed so far and leaves the current token as the
   // general item loop leaves it after the item's ")".
@@ -90,7 +92,8 @@ class QuickItem {
   const char* line_ = nullptr;
   int32_t count_ = 0;
   int32_t at_ = 0;
-  int32_t lastCode_;              // the current token's code as the general way would leave it
+  int32_t lastCode_;  // the current token's code as the general way would leave it
+  size_t nameLength_ = 0;
   char nameText_[TokenTextSize];  // set by name(); left unfilled until then
 };
 
