@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "design/blocks.h"
 #include "design/index.h"
@@ -78,7 +79,8 @@ struct Design {
   Shape* boardOutline = nullptr;
 
   // indexes (the case-insensitive ones are FoldedIndexes or keyed with foldedKey)
-  std::unordered_map<int16_t, Layer*> layerByNumber;  // first in list order
+  // by number, and for each number the first Layer in list order first
+  std::vector<std::pair<int16_t, Layer*>> layerByNumber;
   bool layerIndexStale = true;
   std::unordered_map<std::string, PadStyle*> viaStyleByName;  // exact names
   std::unordered_map<std::string, PadStyle*> padStyleByName;

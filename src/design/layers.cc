@@ -1,5 +1,8 @@
 #include "design/layers.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "base/memory.h"
 #include "base/text.h"
 #include "design/design.h"
@@ -61,14 +64,22 @@ Layer* findLayer(const char* name) {
 
 Layer* findLayerByNumber(int16_t number) {
   Design& d = design();
+  auto byNumber = [](const std::pair<int16_t, Layer*>& entry, int16_t n) {
+    return entry.first < n;
+  };
   if (d.layerIndexStale) {
     d.layerByNumber.clear();
-    // try_emplace keeps the first Layer in list order for each number.
     for (Layer* layer = d.layers; layer != nullptr; layer = layer->next) {
-      d.layerByNumber.try_emplace(layer->number, layer);
+      d.layerByNumber.emplace_back(layer->number, layer);
     }
+    // A stable sort keeps the first Layer in list order first among those
+    // of one number.
+    std::stable_sort(d.layerByNumber.begin(), d.layerByNumber.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     d.layerIndexStale = false;
   }
-  auto found = d.layerByNumber.find(number);
-  return found != d.layerByNumber.end() ? found->second : nullptr;
+  // A board has a few layers and every wire asks: a sorted array is the
+  // quickest to search, and the writer's threads may search it at once.
+  auto found = std::lower_bound(d.layerByNumber.begin(), d.layerByNumber.end(), number, byNumber);
+  return found != d.layerByNumber.end() && found->first == number ? found->second : nullptr;
 }

@@ -20,6 +20,21 @@ int readToken() {
   return 1;
 }
 
+bool quickItemStart() {
+  int32_t count = 0;
+  const char* line = nullptr;
+  const Token* tokens = tokensAhead(&count, &line);
+  if (count < 2 || tokens[0].length != 1 || line[tokens[0].start] != '(') return false;
+  // A longer keyword is cut as readToken() cuts it: that is left to it.
+  const Token& keyword = tokens[1];
+  if (keyword.length >= TokenTextSize - 1) return false;
+  std::memcpy(tokenText, line + keyword.start, static_cast<size_t>(keyword.length));
+  tokenText[keyword.length] = '\0';
+  tokenCode = keyword.code;
+  passTokens(2);
+  return true;
+}
+
 int expectClose() {
   int matched = matchNext(")", tokenText);
   if (matched == 0) return 0;

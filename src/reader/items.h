@@ -33,11 +33,19 @@ constexpr int GroupDone = 2;
 // of the input), whose result from matchNext (1 or -1) goes to `ended`, or
 // when an item returns GroupDone (`ended` is then 0). Non-zero, and `ended`
 // left alone, as soon as a keyword cannot be read or an item fails.
+// The "(" and the keyword of the next item when both stand in the current
+// line's table: passed, with the keyword read into tokenText as readToken()
+// reads it. False, with nothing passed, otherwise.
+bool quickItemStart();
+
 template <class ItemReader>
 int walkItems(ItemReader&& readItem, int* ended) {
-  int matched;
-  while ((matched = matchNext("(", tokenText)) == 0) {
-    if (readToken() != 0) return 1;
+  int matched = 0;
+  for (;;) {
+    if (!quickItemStart()) {
+      if ((matched = matchNext("(", tokenText)) != 0) break;
+      if (readToken() != 0) return 1;
+    }
     int status = readItem();
     if (status == GroupDone) {
       *ended = 0;
