@@ -1,7 +1,9 @@
 #include "writer/wiring.h"
 
-#include <barrier>
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 #include <new>
 #include <string>
 #include <system_error>
@@ -89,36 +91,43 @@ void writeFreePad(const FreePad* pad) {
   outWrite("\n  )\n");
 }
 
-// A run of consecutive items of the section: wires, then free pads. Each
-// chunk has cache lines of its own, since its text grows on its thread.
-struct alignas(64) Chunk {
+// A run of consecutive items of the section: wires, then free pads.
+struct ChunkRange {
   WireWalk firstWire;
   size_t wires = 0;
   PadWalk firstPad;
   size_t pads = 0;
-  std::string text;  // what the items write
-  int status = 0;    // 1: a wire names no Layer; the text ends before it
+};
+
+// What a chunk writes. Each has cache lines of its own, since its text
+// grows on the thread that formats it.
+struct alignas(64) Chunk {
+  std::string text;
+  int status = 0;  // 1: a wire names no Layer; the text ends before it
   bool outOfMemory = false;
 };
 
 // Items per chunk: enough to outweigh the hand-over between threads, few
-// enough that the texts of one round stay small (about 70 bytes an item).
-constexpr size_t ItemsPerChunk = 4096;
-constexpr unsigned MaxThreads = 4;
+// enough that the texts of two rounds stay small (about 70 bytes an item).
+constexpr size_t ItemsPerChunk = 2048;
+constexpr unsigned MaxThreads = 8;
 
-void formatChunk(Chunk* chunk) {
+void formatChunk(const ChunkRange& range, Chunk* chunk) {
+  chunk->text.clear();
+  chunk->status = 0;
+  chunk->outOfMemory = false;
   redirectThreadOutput(&chunk->text);
   try {
-    WireWalk wire = chunk->firstWire;
+    WireWalk wire = range.firstWire;
     LineShape room;
-    for (size_t i = 0; i < chunk->wires; ++i, ++wire) {
+    for (size_t i = 0; i < range.wires; ++i, ++wire) {
       if (writeWire(wireShape(*wire, &room)) != 0) {
         chunk->status = 1;
         break;
       }
     }
-    PadWalk pad = chunk->firstPad;
-    for (size_t i = 0; chunk->status == 0 && i < chunk->pads; ++i, ++pad) {
+    PadWalk pad = range.firstPad;
+    for (size_t i = 0; chunk->status == 0 && i < range.pads; ++i, ++pad) {
       writeFreePad(&*pad);
     }
   } catch (const std::bad_alloc&) {
@@ -140,85 +149,109 @@ unsigned threadCount() {
   return cores < MaxThreads ? cores : MaxThreads;
 }
 
-// Cuts the next round of chunks from the wires and free pads still to be
-// written; gives the number of chunks filled.
-size_t cutRound(std::vector<Chunk>& round, WireWalk& wire, PadWalk& pad) {
+// The section cut into chunks, in list order.
+std::vector<ChunkRange> cutChunks() {
+  std::vector<ChunkRange> ranges;
+  WireWalk wire = design().boardWires.begin();
+  PadWalk pad = design().freePads.begin();
   const WireWalk wiresEnd = design().boardWires.end();
   const PadWalk padsEnd = design().freePads.end();
-  size_t used = 0;
-  for (; used < round.size() && (wire != wiresEnd || pad != padsEnd); ++used) {
-    Chunk& chunk = round[used];
-    chunk.text.clear();
-    chunk.status = 0;
-    chunk.outOfMemory = false;
-    chunk.firstWire = wire;
-    chunk.wires = 0;
-    for (; wire != wiresEnd && chunk.wires < ItemsPerChunk; ++wire) ++chunk.wires;
-    chunk.firstPad = pad;
-    chunk.pads = 0;
-    for (; pad != padsEnd && chunk.wires + chunk.pads < ItemsPerChunk; ++pad) ++chunk.pads;
+  while (wire != wiresEnd || pad != padsEnd) {
+    ChunkRange& range = ranges.emplace_back();
+    range.firstWire = wire;
+    for (; wire != wiresEnd && range.wires < ItemsPerChunk; ++wire) ++range.wires;
+    range.firstPad = pad;
+    for (; pad != padsEnd && range.wires + range.pads < ItemsPerChunk; ++pad) ++range.pads;
   }
-  return used;
+  return ranges;
 }
 
-// The worker threads of the section: in every round, worker k formats
-// chunk k (chunk 0 is the calling thread's). A chunk whose worker could not
-// be started is formatted by the calling thread.
+// The worker threads of the section. Each takes the next chunk not yet
+// taken and formats it into a ring of chunk texts, never more than the ring
+// holds ahead of the chunk the calling thread writes; the calling thread
+// writes the chunks in list order as they are done. A worker that is held up
+// holds up only its own chunk: the others go on with the chunks after it.
 class Workers {
  public:
-  explicit Workers(std::vector<Chunk>& round)
-      : round_(round),
-        start_(static_cast<std::ptrdiff_t>(round.size())),
-        finish_(static_cast<std::ptrdiff_t>(round.size())),
-        running_(round.size(), false) {
-    threads_.reserve(round.size());
-    for (size_t k = 1; k < round.size(); ++k) {
+  Workers(const std::vector<ChunkRange>& ranges, std::vector<Chunk>& ring, size_t count)
+      : ranges_(ranges), ring_(ring), doneAt_(ring.size(), NotDone) {
+    threads_.reserve(count);
+    for (size_t k = 0; k < count; ++k) {
       try {
-        threads_.emplace_back([this, k] { work(k); });
-        running_[k] = true;
+        threads_.emplace_back([this] { work(); });
       } catch (const std::system_error&) {
-        // It takes no part in the rounds.
-        start_.arrive_and_drop();
-        finish_.arrive_and_drop();
+        // The others take its share; with none, the calling thread formats.
+        break;
       }
     }
   }
   ~Workers() {
-    done_ = true;
-    start_.arrive_and_wait();
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    claimable_.notify_all();
     for (std::thread& thread : threads_) thread.join();
   }
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
 
-  // Formats the first `used` chunks of the round.
-  void formatRound(size_t used) {
-    used_ = used;
-    start_.arrive_and_wait();
-    formatChunk(&round_[0]);
-    for (size_t k = 1; k < used; ++k) {
-      if (!running_[k]) formatChunk(&round_[k]);
+  // Chunk `c`, formatted; the chunk before it must have been released.
+  const Chunk& take(size_t c) {
+    Chunk& chunk = ring_[c % ring_.size()];
+    if (threads_.empty()) {
+      formatChunk(ranges_[c], &chunk);
+      return chunk;
     }
-    finish_.arrive_and_wait();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return doneAt_[c % ring_.size()] == c; });
+    return chunk;
+  }
+  // Chunk `c` is written: its place in the ring may take the next one.
+  void release(size_t c) {
+    if (threads_.empty()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      written_ = c + 1;
+    }
+    // One more chunk may be taken.
+    claimable_.notify_one();
   }
 
  private:
-  void work(size_t k) {
+  static constexpr size_t NotDone = SIZE_MAX;
+
+  void work() {
     for (;;) {
-      start_.arrive_and_wait();
-      if (done_) return;
-      if (k < used_) formatChunk(&round_[k]);
-      finish_.arrive_and_wait();
+      size_t c = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        claimable_.wait(lock, [&] {
+          return stop_ || (next_ < ranges_.size() && next_ < written_ + ring_.size());
+        });
+        if (stop_) return;
+        c = next_++;
+      }
+      formatChunk(ranges_[c], &ring_[c % ring_.size()]);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        doneAt_[c % ring_.size()] = c;
+      }
+      done_.notify_one();  // the calling thread is the one that waits
     }
   }
 
-  std::vector<Chunk>& round_;
-  std::barrier<> start_;
-  std::barrier<> finish_;
-  std::vector<bool> running_;
+  const std::vector<ChunkRange>& ranges_;
+  std::vector<Chunk>& ring_;
+  std::mutex mutex_;
+  std::condition_variable claimable_;  // a worker may take a chunk, or stop
+  std::condition_variable done_;       // a chunk is formatted
+  // Under mutex_.
+  std::vector<size_t> doneAt_;  // for each place in the ring, the chunk formatted there last
+  size_t next_ = 0;             // the first chunk no worker has taken
+  size_t written_ = 0;          // the chunks the calling thread has written
+  bool stop_ = false;
   std::vector<std::thread> threads_;
-  size_t used_ = 0;    // set before start_, read after it
-  bool done_ = false;  // likewise
 };
 
 }  // namespace
@@ -226,26 +259,23 @@ class Workers {
 int writeWiringSection() {
   logWrite("# Writing wiring section.\n");
   outWrite(" (wiring \n");
-  const Design& d = design();
-  // The items are formatted in rounds of chunks, one chunk per thread, and
-  // the texts written in list order: the file is the same for any number of
-  // threads. The layer index is built here, before any thread reads it.
+  // The items are formatted in chunks on the worker threads and the texts
+  // written in list order: the file is the same for any number of threads.
+  // The layer index is built here, before any thread reads it.
   findLayerByNumber(0);
-  WireWalk wire = d.boardWires.begin();
-  PadWalk pad = d.freePads.begin();
-  std::vector<Chunk> round(threadCount());
-  // Room for a chunk's text from the start, so that it does not grow on a
-  // thread of its own.
-  for (Chunk& chunk : round) chunk.text.reserve(ItemsPerChunk * 96);
-  Workers workers(round);
-  while (wire != d.boardWires.end() || pad != d.freePads.end()) {
-    const size_t used = cutRound(round, wire, pad);
-    workers.formatRound(used);
-    for (size_t i = 0; i < used; ++i) {
-      outWrite(round[i].text);
-      if (round[i].outOfMemory) throw std::bad_alloc();
-      if (round[i].status != 0) return 1;
-    }
+  const std::vector<ChunkRange> ranges = cutChunks();
+  const unsigned threads = ranges.size() > 1 ? threadCount() : 1;
+  // Room for every chunk's text from the start, so that it does not grow on
+  // a thread of its own.
+  std::vector<Chunk> ring(threads > 1 ? 2 * threads : 1);
+  for (Chunk& chunk : ring) chunk.text.reserve(ItemsPerChunk * 96);
+  Workers workers(ranges, ring, threads > 1 ? threads : 0);
+  for (size_t c = 0; c < ranges.size(); ++c) {
+    const Chunk& chunk = workers.take(c);
+    outWrite(chunk.text);
+    if (chunk.outOfMemory) throw std::bad_alloc();
+    if (chunk.status != 0) return 1;
+    workers.release(c);
   }
   outWrite(" )\n");
   return 0;

@@ -207,6 +207,21 @@ TEST_F(WiringTest, WireOnAnUnknownLayerFarDownTheListEndsTheTextBeforeIt) {
   EXPECT_TRUE(takeOutputCapture() == expected);
 }
 
+TEST_F(WiringTest, WireOnAnUnknownLayerMidwayEndsTheTextWhileLaterChunksAreFormatted) {
+  // The chunks after the failing one may already be formatted on other
+  // threads: none of their text may reach the file.
+  constexpr int Wires = 60000;
+  constexpr int Failing = 20000;  // counted from the newest, the first written
+  for (int i = Wires - 1; i >= 0; --i) {
+    const int16_t layer = i == Failing ? 3 : 1;
+    addWire(Path, layer, 10, {{static_cast<float>(i), 0}, {static_cast<float>(i), 1}}, gnd);
+  }
+  std::string expected = " (wiring \n";
+  for (int i = 0; i < Failing; ++i) expected += manyWireText(i);
+  EXPECT_NE(writeWiringSection(), 0);
+  EXPECT_TRUE(takeOutputCapture() == expected);
+}
+
 TEST_F(WiringTest, FreeViasAndPads) {
   PadStyle* v1 = addStyle("V1", viaDef | used);
   PadStyle* p1 = addStyle("P1", padDef | used | spare);
