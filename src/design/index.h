@@ -35,6 +35,14 @@ class FoldedIndex {
     slots_[at] = slotFor(hash, entries_.size() - 1);
   }
 
+  // Starts loading the slot find(name) looks at first, for a lookup soon
+  // after: the table is too large to stay in the cache while a large input
+  // streams past.
+  void prefetch(std::string_view name) const {
+    if (slots_.empty()) return;
+    __builtin_prefetch(&slots_[static_cast<size_t>(foldedHash(name)) & (slots_.size() - 1)]);
+  }
+
   // The record filed under `name` ignoring case, or null.
   T* find(std::string_view name) const {
     if (entries_.empty()) return nullptr;

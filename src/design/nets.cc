@@ -78,6 +78,8 @@ Net* findNet(const char* name) {
   return name != nullptr ? findNet(std::string_view(name)) : nullptr;
 }
 
+void prefetchNet(std::string_view name) { design().netByName.prefetch(name); }
+
 Net* findNet(std::string_view name) {
   Design& d = design();
   // Consecutive wires and vias mostly name the same net.

@@ -346,6 +346,8 @@ namespace {
 // left to the general item loop.
 int readQuickLine(LineItem* line) {
   QuickItem quick;
+  // The net's place in the index is loaded while the points are read.
+  prefetchNet(quick.textAfter("netNameRef"));
   LineItem read;
   std::string_view keyword;
   while (quick.openItem(&keyword)) {

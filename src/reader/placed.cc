@@ -240,6 +240,8 @@ namespace {
 // item loop.
 int readQuickFreePad(int16_t kind, BlockList<FreePad>* list) {
   QuickItem quick;
+  // The net's place in the index is loaded while the rest is read.
+  prefetchNet(quick.textAfter("netNameRef"));
   PadStyle* style = nullptr;
   Net* net = nullptr;
   bool located = false;

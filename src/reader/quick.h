@@ -68,6 +68,15 @@ class QuickItem {
     return true;
   }
   const char* nameText() const { return nameText_; }
+  // The text after the first `keyword` token among those ahead, or empty:
+  // for a lookup to prepare while the item before it is read.
+  std::string_view textAfter(std::string_view keyword) const {
+    for (int32_t i = at_; i + 1 < count_; ++i) {
+      if (same(tokens_[i], keyword)) return view(tokens_[i + 1]);
+      if (same(tokens_[i], ")") && i + 1 < count_ && same(tokens_[i + 1], ")")) break;
+    }
+    return {};
+  }
   std::string_view nameView() const { return std::string_view(nameText_, nameLength_); }
 
   // Hands out every token passed so far and leaves the current token as the
