@@ -16,7 +16,7 @@ TEST(FoldedIndex, FindsNamesIgnoringCaseAndReplacesOnRefiling) {
   EXPECT_EQ(index.find("GND"), nullptr);
   Named gnd{1}, gndAgain{2}, longName{3}, longOther{4}, empty{5};
   index.put("GND", &gnd);
-  // Seven characters are held in the slot, longer names in the entries.
+  // Short and long names, and names that differ only at their end.
   index.put("Net-(U1-Pad3)", &longName);
   index.put("Net-(U1-Pad4)", &longOther);
   index.put("", &empty);
