@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tokens/settings.h"
@@ -18,7 +19,8 @@
 struct CharSource {
   FILE* file = nullptr;
   // The block the file is read into; left unfilled until read, so that a
-  // small file touches only the pages it needs.
+  // small file touches only the pages it needs. The bytes read are followed
+  // by a NUL byte (the block has room for it), where the line scanner stops.
   std::unique_ptr<char[]> fileBuffer;
   size_t fileBufferSize = 0;
   size_t filePos = 0, fileLen = 0;
@@ -44,7 +46,10 @@ struct TokenReader {
   std::string sourceName;
   int32_t lineNumber = 0;
 
-  std::string line;          // the current line without its line end
+  // The current line without its line end: in the block the source is read
+  // into, or in `lineText`. Valid until the next line is read.
+  std::string_view line;
+  std::string lineText;      // a line that does not lie whole in the block, or was given
   bool hasLine = false;      // a line has been read or restored since the last reset
   bool outOfMemory = false;  // a line or its token table could not be held
   bool badByte = false;      // the source holds a NUL byte

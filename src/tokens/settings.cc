@@ -22,4 +22,34 @@ void deriveSplitTables(const ReaderSettings& settings, SplitTables* tables) {
     tables->plain[c] = !quote && !blank && !tables->startsOperator[c] && !tables->isSeparator[c];
     tables->plainQuoted[c] = !quote && c != '\\' && !(blank && settings.blanksSplitQuoted != 0);
   }
+
+  // The scanner takes no operator, no kept quote and no blank that splits a
+  // quoted string; a quote character that is also a line byte or the escape
+  // is left to the general splitter too.
+  const char quote = settings.quoteChar;
+  tables->scan = (settings.operators[0].empty()) && settings.keepQuotes == 0 &&
+                 settings.blanksSplitQuoted == 0 && quote != '\\' && quote != '\n' && quote != '\r';
+  for (size_t c = 0; c < 256; ++c) {
+    ScanClass line = ScanPlain;
+    if (quote != '\0' && c == static_cast<unsigned char>(quote)) {
+      line = ScanQuote;
+    } else if (c == ' ' || c == '\t') {
+      line = ScanBlank;
+    } else if (tables->startsOperator[c]) {
+      line = ScanStop;
+    } else if (tables->isSeparator[c]) {
+      line = ScanSeparator;
+    }
+    tables->lineClass[c] = line;
+    tables->lineStopsQuoted[c] = !tables->plainQuoted[c];
+    tables->blockClass[c] = line;
+    tables->blockStopsQuoted[c] = !tables->plainQuoted[c];
+  }
+  // In the read block the line end, a continuation or a carriage return and
+  // the NUL byte (also the mark behind the last byte read) need a look.
+  tables->blockClass['\n'] = ScanLineEnd;
+  tables->blockClass['\r'] = ScanReturn;
+  tables->blockClass['\\'] = ScanStop;
+  tables->blockClass['\0'] = ScanStop;
+  for (unsigned char c : {'\n', '\r', '\\', '\0'}) tables->blockStopsQuoted[c] = true;
 }

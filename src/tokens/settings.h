@@ -27,14 +27,38 @@ struct ReaderSettings {
   std::array<std::string, OperatorSlots> operators;  // ends at the first empty one
 };
 
+// What one byte does to the one-pass scanner outside a quoted string.
+enum ScanClass : uint8_t {
+  ScanPlain,      // extends the token
+  ScanBlank,      // ends the token
+  ScanSeparator,  // ends the token and forms one of its own
+  ScanQuote,      // opens a quoted string
+  ScanLineEnd,    // a line feed (in the read block only)
+  ScanReturn,     // a carriage return (in the read block only): a line end before a line feed
+  ScanStop,       // anything the scanner leaves to the general splitter
+};
+
 // Derived from the settings for the splitter: bytes that form tokens of their
 // own, bytes that begin a two-character operator, and the bytes that can only
 // extend the current token, outside and inside a quoted string.
+//
+// When the settings are ones the one-pass scanner handles (no operators,
+// quote characters dropped from the token text, blanks not splitting a
+// quoted string), `scan` is set with the scanner's byte classes: for a line
+// in the read block (where a line feed ends the line and a backslash, a
+// carriage return and a NUL byte need the general line reading) and for a
+// line already read. Inside a quoted string the scanner stops at the bytes
+// marked in the `stopsQuoted` tables.
 struct SplitTables {
   std::array<bool, 256> isSeparator{};
   std::array<bool, 256> startsOperator{};
   std::array<bool, 256> plain{};
   std::array<bool, 256> plainQuoted{};
+  bool scan = false;
+  std::array<uint8_t, 256> blockClass{};
+  std::array<uint8_t, 256> lineClass{};
+  std::array<bool, 256> blockStopsQuoted{};
+  std::array<bool, 256> lineStopsQuoted{};
 };
 
 // Fills `tables` from `settings`; the first character of the separator text

@@ -30,6 +30,7 @@ bool refill(CharSource& s) {
   if (s.fileEnded) return false;
   s.filePos = 0;
   s.fileLen = std::fread(s.fileBuffer.get(), 1, s.fileBufferSize, s.file);
+  s.fileBuffer[s.fileLen] = '\0';
   if (s.fileLen == 0) {
     s.fileEnded = true;
     return false;
@@ -70,7 +71,7 @@ void countLine(TokenReader& r) {
 // longest line the reader holds, and then the reader gives no further line.
 // A shortage of memory goes up to the run sequence.
 bool appendToLine(TokenReader& r, char c) {
-  if (r.line.size() >= MaxLineLength) {
+  if (r.lineText.size() >= MaxLineLength) {
     noteLastingFailure("a line longer than %zu characters cannot be held", MaxLineLength);
     logMessage(1, nullptr, nullptr, static_cast<long>(MaxLineLength));
     r.outOfMemory = true;
@@ -78,7 +79,7 @@ bool appendToLine(TokenReader& r, char c) {
     r.table.splitFrom = -1;
     return false;
   }
-  r.line.push_back(c);
+  r.lineText.push_back(c);
   return true;
 }
 
@@ -107,7 +108,7 @@ void appendPlainRun(TokenReader& r) {
   if (begin == end) return;
   // Only what still fits the longest line is taken; the byte after it goes
   // through appendToLine, which reports the line that is too long.
-  size_t room = MaxLineLength - std::min(r.line.size(), MaxLineLength);
+  size_t room = MaxLineLength - std::min(r.lineText.size(), MaxLineLength);
   if (static_cast<size_t>(end - begin) > room) end = begin + room;
   // One pass up to the first byte that needs a look: every byte is looked at
   // once, however many carriage returns or backslashes a line holds (a
@@ -117,7 +118,7 @@ void appendPlainRun(TokenReader& r) {
   while (stop != end && !needsLook[static_cast<unsigned char>(*stop)]) ++stop;
   size_t count = static_cast<size_t>(stop - begin);
   if (count == 0) return;
-  r.line.append(begin, count);
+  r.lineText.append(begin, count);
   if (s.file != nullptr) {
     s.filePos += count;
   } else {
@@ -129,12 +130,43 @@ void installDefaults(const char* separators) {
   setReaderSettings(0, 0, 0, '\'', '#', separators, nullptr);
 }
 
-// Splits the current line into the token table; a line whose tokens cannot
-// be held fails the source.
+// Splits the line in the line text into the token table; a line whose
+// tokens cannot be held fails the source.
 void splitCurrentLine(TokenReader& r) {
+  r.line = r.lineText;
   r.cursor = 0;
   r.hasLine = true;
   if (splitLine(r.settings, r.tables, r.line, &r.table) != 0) r.outOfMemory = true;
+}
+
+// Splits the next line where it lies in the block read from the source, when
+// it lies there whole and the scanner can split it; the line is then read
+// and counted. False when the general line reading must take it.
+bool scanLineInBlock(TokenReader& r) {
+  CharSource& s = r.source;
+  const char* begin = nullptr;
+  if (s.file != nullptr) {
+    // Every byte read has been taken: the block can be read again, as the
+    // current line is no longer needed.
+    if (s.filePos == s.fileLen && !refill(s)) return false;
+    begin = s.fileBuffer.get() + s.filePos;
+  } else {
+    if (s.textPos >= s.text.size()) return false;
+    begin = s.text.data() + s.textPos;
+  }
+  const char comment = r.settings.commentChar;
+  if (comment != '\0' && *begin == comment) return false;
+  const char* end = scanBlockLine(r.tables, begin, &r.table);
+  if (end == nullptr) return false;
+  r.line = std::string_view(begin, static_cast<size_t>(end - begin));
+  const size_t taken = static_cast<size_t>(end - begin) + (*end == '\r' ? 2 : 1);
+  if (s.file != nullptr) {
+    s.filePos += taken;
+  } else {
+    s.textPos += taken;
+  }
+  countLine(r);
+  return true;
 }
 
 }  // namespace
@@ -193,7 +225,7 @@ void refreshSettingsTables() {
 
 void splitText(std::string_view text) {
   TokenReader& r = tokenReader();
-  r.line.assign(text);
+  r.lineText.assign(text);
   splitCurrentLine(r);
 }
 
@@ -232,7 +264,9 @@ int pushSource(const char* name, FILE* file, const char* text, const char* separ
   std::string nextSeparators;
   if (file != nullptr) {
     next.file = file;
-    next.fileBuffer = std::make_unique_for_overwrite<char[]>(FileBlockSize);
+    // One byte more for the mark behind the bytes read.
+    next.fileBuffer = std::make_unique_for_overwrite<char[]>(FileBlockSize + 1);
+    next.fileBuffer[0] = '\0';
     next.fileBufferSize = FileBlockSize;
   } else {
     next.hasText = true;
@@ -279,6 +313,11 @@ int pushSource(const char* name, FILE* file, const char* text, const char* separ
 int popSource() {
   TokenReader& r = tokenReader();
   if (!hasSource(r)) return 1;
+  // The line stays readable when it lay in the block that goes now.
+  if (r.line.data() != r.lineText.data()) {
+    r.lineText.assign(r.line);
+    r.line = r.lineText;
+  }
   closeSource(r.source);
   r.table.count = 0;
   r.table.splitFrom = -1;
@@ -348,8 +387,14 @@ int readNextLine() {
   r.table.splitFrom = -1;
   r.cursor = 0;
   if (!hasSource(r) || readerFailed()) return 1;
-  r.line.clear();
   r.hasLine = true;
+  if (r.tables.scan) {
+    // Most lines are split where they lie in the block.
+    while (scanLineInBlock(r)) {
+      if (r.table.count > 0) return 0;
+    }
+  }
+  r.lineText.clear();
   for (;;) {
     appendPlainRun(r);
     int c = readChar();
@@ -369,10 +414,10 @@ int readNextLine() {
     if (c == '\n' || c == -1) {
       countLine(r);
       char comment = r.settings.commentChar;
-      bool isComment = comment != '\0' && !r.line.empty() && r.line[0] == comment;
+      bool isComment = comment != '\0' && !r.lineText.empty() && r.lineText[0] == comment;
       if (!isComment) splitCurrentLine(r);
       if (c == -1 || r.table.count > 0 || r.outOfMemory) break;
-      r.line.clear();
+      r.lineText.clear();
       continue;
     }
     if (c == 0) {
@@ -387,6 +432,7 @@ int readNextLine() {
     }
     if (!appendToLine(r, static_cast<char>(c))) break;
   }
+  r.line = r.lineText;
   return r.table.count > 0 && !readerFailed() ? 0 : 1;
 }
 

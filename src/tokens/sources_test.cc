@@ -20,7 +20,7 @@ Texts tableTexts() {
   const TokenReader& r = tokenReader();
   Texts texts;
   for (int32_t t = 1; t <= r.table.count; ++t) {
-    texts.push_back(r.line.substr(r.table.tokens[t].start, r.table.tokens[t].length));
+    texts.push_back(std::string(r.line.substr(r.table.tokens[t].start, r.table.tokens[t].length)));
   }
   return texts;
 }

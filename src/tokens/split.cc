@@ -1,6 +1,7 @@
 #include "tokens/split.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -13,6 +14,11 @@
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool isDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} <= 9; }
+uint32_t digitOf(char c) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(c) - unsigned{'0'});
+}
 
 // Makes room for more entries (a shortage of memory goes up to the run
 // sequence). The entries are kept from line to line, so a line costs no
@@ -199,10 +205,13 @@ double exponentValue(std::string_view text) {
 
 // True when a token beginning with `c` can be a number: any other first
 // byte makes it Text.
-bool mayBeNumber(char c) {
-  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == '/' || c == 'e' ||
-         c == 'E' || c == ' ';
-}
+constexpr std::array<bool, 256> startsNumber = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c = '0'; c <= '9'; ++c) table[c] = true;
+  for (unsigned char c : {'+', '-', '.', '/', 'e', 'E', ' '}) table[c] = true;
+  return table;
+}();
+bool mayBeNumber(char c) { return startsNumber[static_cast<unsigned char>(c)]; }
 
 // The general classification: any number of digits, exponents. A part of at
 // most nine digits is taken as a float first, as the short path does; a
@@ -306,7 +315,175 @@ void classifyAnyToken(std::string_view text, int32_t* code, int32_t* intValue, f
   *realValue = real;
 }
 
+// Classifies a token of the scanner: most numbers are a sign, up to nine
+// digits and a fraction of up to nine digits, which are taken here as
+// classifyToken takes them; anything else goes to classifyToken.
+inline void classifyScanned(const char* text, size_t length, Token& token) {
+  if (!mayBeNumber(*text)) return;
+  const char* p = text;
+  const char* const end = text + length;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* const digits = p;
+  uint32_t whole = 0;
+  while (p != end && isDigit(*p) && p - digits < ShortPart) whole = whole * 10 + digitOf(*p++);
+  if (p != digits && (p == end || !isDigit(*p))) {
+    int64_t integer = whole;
+    if (p == end) {
+      const float real = static_cast<float>(whole);
+      token.code = Integer;
+      token.intValue = static_cast<int32_t>(negative ? -integer : integer);
+      token.realValue = negative ? -real : real;
+      return;
+    }
+    if (*p == '.') {
+      const char* const fractionDigits = ++p;
+      uint32_t part = 0;
+      while (p != end && isDigit(*p) && p - fractionDigits < ShortPart) {
+        const uint32_t digit = digitOf(*p++);
+        part = part * 10 + digit;
+        integer = integer * 10 + digit;
+      }
+      const ptrdiff_t count = p - fractionDigits;
+      if (p == end) {
+        float fraction = static_cast<float>(part);
+        for (ptrdiff_t k = 0; k < count; ++k) fraction = fraction / 10.0f;
+        float real = static_cast<float>(whole) + fraction;
+        if (negative) {
+          real = -real;
+          integer = -integer;
+        }
+        token.code = Real;
+        token.intValue = static_cast<int32_t>(std::clamp<int64_t>(
+            integer, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        token.realValue = real;
+        return;
+      }
+    }
+  }
+  classifyToken(std::string_view(text, length), &token.code, &token.intValue, &token.realValue);
+}
+
+// The one-pass scanner: splits and classifies one line as findTokens and the
+// classification after it do, for the settings it takes (SplitTables::scan),
+// from `from` behind the tokens already in the table. In the read block
+// (`Block`) the line ends at its line feed, found by the scan (the bytes read
+// are followed by a NUL byte, which stops it), and `*lineEnd` is set; a
+// line already read ends at `end`, and a long one is split a window at a
+// time as findTokens splits it. False when the line must go the general way;
+// the table's count is then not changed.
+template <bool Block>
+bool scanTokens(const SplitTables& tables, const char* line, int32_t from, const char* end,
+                TokenTable& t, const char** lineEnd) {
+  const uint8_t* const classOf = Block ? tables.blockClass.data() : tables.lineClass.data();
+  const bool* const stopsQuoted =
+      Block ? tables.blockStopsQuoted.data() : tables.lineStopsQuoted.data();
+  const auto at = [](const char* q) { return static_cast<unsigned char>(*q); };
+  // Past the last byte of a line already read; in the block the NUL byte
+  // behind the bytes read stops every loop.
+  const auto ended = [end](const char* q) { return !Block && q == end; };
+  int32_t count = t.count;
+  const int32_t windowEnd = count + TokenWindow;
+  Token* tokens = t.tokens.data();
+  int32_t* resumeAt = t.resumeAt.data();
+  // The highest entry the table holds.
+  const auto lastEntry = [&t] { return static_cast<int32_t>(t.tokens.size()) - 1; };
+  int32_t room = lastEntry();
+  const auto add = [&](const char* start, ptrdiff_t length, const char* resume) -> Token& {
+    if (count >= room) {
+      t.count = count;
+      growTable(t);
+      tokens = t.tokens.data();
+      resumeAt = t.resumeAt.data();
+      room = lastEntry();
+    }
+    ++count;
+    Token& token = tokens[count];
+    token = Token{static_cast<int32_t>(start - line), static_cast<int32_t>(length), Text, 0, 0.0f};
+    resumeAt[count] = static_cast<int32_t>(resume - line);
+    return token;
+  };
+  const int32_t kept = t.count;
+  const auto giveUp = [&t, kept] {
+    t.count = kept;
+    return false;
+  };
+
+  const char* p = line + from;
+  const char* resetAt = p;  // where the splitting state was last fresh
+  // The kinds of byte are tried in the order of how often they come.
+  for (;;) {
+    if (ended(p)) break;
+    const uint8_t kind = classOf[at(p)];
+    if (kind == ScanPlain) {
+      const char* const start = p;
+      do ++p;
+      while (!ended(p) && classOf[at(p)] == ScanPlain);
+      // A quote within a token is dropped from its text but not from its stretch.
+      if (!ended(p) && classOf[at(p)] == ScanQuote) return giveUp();
+      const ptrdiff_t length = p - start;
+      classifyScanned(start, static_cast<size_t>(length), add(start, length, resetAt));
+      continue;
+    }
+    if (kind == ScanBlank || kind == ScanSeparator) {
+      if (kind == ScanSeparator) classifyScanned(p, 1, add(p, 1, p));
+      resetAt = ++p;
+      // After a blank or a separator a long line's window may end.
+      if (count >= windowEnd) {
+        if (Block) return giveUp();
+        if (p != end) {
+          t.count = count;
+          t.splitFrom = static_cast<int32_t>(p - line);
+          return true;
+        }
+      }
+      continue;
+    }
+    if (kind == ScanQuote) {
+      const char* const start = p + 1;
+      const char* close = start;
+      while (!ended(close) && !stopsQuoted[at(close)]) ++close;
+      if (ended(close)) {
+        // A string the line does not close runs to its end.
+        if (close != start) {
+          classifyScanned(start, static_cast<size_t>(close - start),
+                          add(start, close - start, resetAt));
+        }
+        p = close;
+        continue;
+      }
+      // An escape, or a line byte, inside the string.
+      if (classOf[at(close)] != ScanQuote) return giveUp();
+      p = close + 1;
+      // Whatever follows the string without a blank or a separator joins its token.
+      if (!ended(p) && (classOf[at(p)] == ScanPlain || classOf[at(p)] == ScanQuote)) {
+        return giveUp();
+      }
+      if (close != start) {
+        classifyScanned(start, static_cast<size_t>(close - start),
+                        add(start, close - start, resetAt));
+      }
+      continue;
+    }
+    if (kind == ScanLineEnd || (kind == ScanReturn && p[1] == '\n')) {
+      *lineEnd = p;
+      break;
+    }
+    return giveUp();
+  }
+  t.count = count;
+  return true;
+}
+
 }  // namespace
+
+const char* scanBlockLine(const SplitTables& tables, const char* begin, TokenTable* table) {
+  table->count = 0;
+  table->splitFrom = -1;
+  const char* lineEnd = nullptr;
+  if (!scanTokens<true>(tables, begin, 0, nullptr, *table, &lineEnd)) return nullptr;
+  return lineEnd;
+}
 
 int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::string_view line,
               TokenTable* table, int32_t from, int32_t keep) {
@@ -325,6 +502,11 @@ int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::st
   if (line.size() > MaxLineLength) {
     t.count = 0;
     return 1;
+  }
+  if (tables.scan) {
+    const char* begin = line.data();
+    const char* unused = nullptr;
+    if (scanTokens<false>(tables, begin, from, begin + line.size(), t, &unused)) return 0;
   }
   findTokens(settings, tables, line, from, t);
   for (int32_t i = keep + 1; i <= t.count; ++i) {

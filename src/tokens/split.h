@@ -44,6 +44,19 @@ constexpr int32_t TokenWindow = 1 << 16;
 int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::string_view line,
               TokenTable* table, int32_t from = 0, int32_t keep = 0);
 
+// Splits the line that begins at `begin` in a block of read bytes, when the
+// settings the tables were derived from allow the one-pass scanner
+// (`tables.scan`): the bytes read must be followed by a NUL byte. The line is
+// split and classified into `table` as splitLine would split it, and its line
+// end is returned: the line feed, or the carriage return just before it.
+// Null when the line needs the general line reading and splitting (a
+// continuation, a carriage return of its own, a NUL byte or the end of the
+// bytes read, a quote within a token or a string the line does not close, a
+// window's worth of tokens); the table is then left without tokens. A
+// comment line is not recognised here. A shortage of memory goes up to the
+// run sequence.
+const char* scanBlockLine(const SplitTables& tables, const char* begin, TokenTable* table);
+
 // Classifies one token text as Text, Integer or Real and gives its values.
 // Each part of the number (before the point, after it, the denominator) of
 // at most nine digits is converted to float; the part after the point is

@@ -169,7 +169,8 @@ Split splitUnderCurrentSettings(const std::string& line) {
   const TokenReader& r = tokenReader();
   Split result;
   for (int32_t t = 1; t <= r.table.count; ++t) {
-    result.texts.push_back(r.line.substr(r.table.tokens[t].start, r.table.tokens[t].length));
+    result.texts.push_back(
+        std::string(r.line.substr(r.table.tokens[t].start, r.table.tokens[t].length)));
     result.codes.push_back(r.table.tokens[t].code);
   }
   return result;
