@@ -315,52 +315,55 @@ void classifyAnyToken(std::string_view text, int32_t* code, int32_t* intValue, f
   *realValue = real;
 }
 
-// Classifies a token of the scanner: most numbers are a sign, up to nine
-// digits and a fraction of up to nine digits, which are taken here as
-// classifyToken takes them; anything else goes to classifyToken.
-inline void classifyScanned(const char* text, size_t length, Token& token) {
-  if (!mayBeNumber(*text)) return;
-  const char* p = text;
-  const char* const end = text + length;
+// Reads the common form of a number from `p`: a sign, up to nine digits and
+// a fraction of up to nine digits, with the values classifyToken gives it.
+// Returns where the form ends (it may go on with more of the token), or null
+// when the token does not begin with it. Reading stops at `end`, or, when
+// `end` is null, at the first byte that cannot belong to the form.
+inline const char* readShortNumber(const char* p, const char* end, Token& token) {
+  const auto more = [end](const char* q) { return end == nullptr || q != end; };
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   const char* const digits = p;
   uint32_t whole = 0;
-  while (p != end && isDigit(*p) && p - digits < ShortPart) whole = whole * 10 + digitOf(*p++);
-  if (p != digits && (p == end || !isDigit(*p))) {
-    int64_t integer = whole;
-    if (p == end) {
-      const float real = static_cast<float>(whole);
-      token.code = Integer;
-      token.intValue = static_cast<int32_t>(negative ? -integer : integer);
-      token.realValue = negative ? -real : real;
-      return;
-    }
-    if (*p == '.') {
-      const char* const fractionDigits = ++p;
-      uint32_t part = 0;
-      while (p != end && isDigit(*p) && p - fractionDigits < ShortPart) {
-        const uint32_t digit = digitOf(*p++);
-        part = part * 10 + digit;
-        integer = integer * 10 + digit;
-      }
-      const ptrdiff_t count = p - fractionDigits;
-      if (p == end) {
-        float fraction = static_cast<float>(part);
-        for (ptrdiff_t k = 0; k < count; ++k) fraction = fraction / 10.0f;
-        float real = static_cast<float>(whole) + fraction;
-        if (negative) {
-          real = -real;
-          integer = -integer;
-        }
-        token.code = Real;
-        token.intValue = static_cast<int32_t>(std::clamp<int64_t>(
-            integer, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-        token.realValue = real;
-        return;
-      }
-    }
+  while (more(p) && isDigit(*p) && p - digits < ShortPart) whole = whole * 10 + digitOf(*p++);
+  if (p == digits || (more(p) && isDigit(*p))) return nullptr;
+  int64_t integer = whole;
+  if (!more(p) || *p != '.') {
+    const float real = static_cast<float>(whole);
+    token.code = Integer;
+    token.intValue = static_cast<int32_t>(negative ? -integer : integer);
+    token.realValue = negative ? -real : real;
+    return p;
   }
+  const char* const fractionDigits = ++p;
+  uint32_t part = 0;
+  while (more(p) && isDigit(*p) && p - fractionDigits < ShortPart) {
+    const uint32_t digit = digitOf(*p++);
+    part = part * 10 + digit;
+    integer = integer * 10 + digit;
+  }
+  // Each division by ten and the sum are rounded to float.
+  float fraction = static_cast<float>(part);
+  for (ptrdiff_t k = p - fractionDigits; k > 0; --k) fraction = fraction / 10.0f;
+  float real = static_cast<float>(whole) + fraction;
+  if (negative) {
+    real = -real;
+    integer = -integer;
+  }
+  token.code = Real;
+  token.intValue = static_cast<int32_t>(std::clamp<int64_t>(
+      integer, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  token.realValue = real;
+  return p;
+}
+
+// Classifies a token of the scanner: the common numbers are read here,
+// anything else that may be a number by classifyToken.
+inline void classifyScanned(const char* text, size_t length, Token& token) {
+  if (!mayBeNumber(*text)) return;
+  const char* const end = text + length;
+  if (readShortNumber(text, end, token) == end) return;
   classifyToken(std::string_view(text, length), &token.code, &token.intValue, &token.realValue);
 }
 
@@ -417,6 +420,21 @@ bool scanTokens(const SplitTables& tables, const char* line, int32_t from, const
     const uint8_t kind = classOf[at(p)];
     if (kind == ScanPlain) {
       const char* const start = p;
+      if constexpr (Block) {
+        // A number is read as it is scanned: most tokens that begin like
+        // one are one, ended by a blank or a separator.
+        if (mayBeNumber(*p)) {
+          Token& token = add(start, 0, resetAt);
+          const char* numberEnd = readShortNumber(start, nullptr, token);
+          if (numberEnd != nullptr && classOf[at(numberEnd)] != ScanPlain) {
+            if (classOf[at(numberEnd)] == ScanQuote) return giveUp();
+            token.length = static_cast<int32_t>(numberEnd - start);
+            p = numberEnd;
+            continue;
+          }
+          --count;  // taken again below with its whole stretch
+        }
+      }
       do ++p;
       while (!ended(p) && classOf[at(p)] == ScanPlain);
       // A quote within a token is dropped from its text but not from its stretch.
