@@ -266,7 +266,6 @@ int pushSource(const char* name, FILE* file, const char* text, const char* separ
     next.file = file;
     // One byte more for the mark behind the bytes read.
     next.fileBuffer = std::make_unique_for_overwrite<char[]>(FileBlockSize + 1);
-    next.fileBuffer[0] = '\0';
     next.fileBufferSize = FileBlockSize;
   } else {
     next.hasText = true;
