@@ -346,8 +346,9 @@ namespace {
 // left to the general item loop.
 int readQuickLine(LineItem* line) {
   QuickItem quick;
-  // The net's place in the index is loaded while the points are read.
-  prefetchNet(quick.textAfter("netNameRef"));
+  // The net's place in the index is loaded while the points are read: its
+  // name stands after (pt X Y) (pt X Y) (width W) (netNameRef.
+  prefetchNet(quick.textAfter(15, "netNameRef"));
   LineItem read;
   std::string_view keyword;
   while (quick.openItem(&keyword)) {

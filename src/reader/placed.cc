@@ -240,8 +240,9 @@ namespace {
 // item loop.
 int readQuickFreePad(int16_t kind, BlockList<FreePad>* list) {
   QuickItem quick;
-  // The net's place in the index is loaded while the rest is read.
-  prefetchNet(quick.textAfter("netNameRef"));
+  // The net's place in the index is loaded while the rest is read: its name
+  // stands after (viaStyleRef NAME) (pt X Y) (netNameRef.
+  prefetchNet(quick.textAfter(10, "netNameRef"));
   PadStyle* style = nullptr;
   Net* net = nullptr;
   bool located = false;

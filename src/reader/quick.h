@@ -68,16 +68,14 @@ class QuickItem {
     return true;
   }
   const char* nameText() const { return nameText_; }
-  // The text after the first `keyword` token among those ahead, or empty:
-  // for a lookup to prepare while the item before it is read.
-  std::string_view textAfter(std::string_view keyword) const {
-    for (int32_t i = at_; i + 1 < count_; ++i) {
-      if (same(tokens_[i], keyword)) return view(tokens_[i + 1]);
-      if (same(tokens_[i], ")") && i + 1 < count_ && same(tokens_[i + 1], ")")) break;
-    }
-    return {};
-  }
   std::string_view nameView() const { return std::string_view(nameText_, nameLength_); }
+  // The text after `keyword` when it stands `offset` tokens ahead, or
+  // empty: for a lookup to prepare while the items before it are read.
+  std::string_view textAfter(int32_t offset, std::string_view keyword) const {
+    const int32_t at = at_ + offset;
+    if (at + 1 >= count_ || !same(tokens_[at], keyword)) return {};
+    return view(tokens_[at + 1]);
+  }
 
   // Hands out every token passed so far and leaves the current token as the
   // general item loop leaves it after the item's ")".
