@@ -20,18 +20,36 @@ int readToken() {
   return 1;
 }
 
+namespace {
+
+// Reads `keyword` into the current token as readToken() would; false for a
+// keyword that readToken() would cut.
+bool takeKeyword(const Token& keyword, const char* line) {
+  if (keyword.length >= TokenTextSize - 1) return false;
+  std::memcpy(tokenText, line + keyword.start, static_cast<size_t>(keyword.length));
+  tokenText[keyword.length] = '\0';
+  tokenCode = keyword.code;
+  return true;
+}
+
+}  // namespace
+
 bool quickItemStart() {
   int32_t count = 0;
   const char* line = nullptr;
   const Token* tokens = tokensAhead(&count, &line);
   if (count < 2 || tokens[0].length != 1 || line[tokens[0].start] != '(') return false;
-  // A longer keyword is cut as readToken() cuts it: that is left to it.
-  const Token& keyword = tokens[1];
-  if (keyword.length >= TokenTextSize - 1) return false;
-  std::memcpy(tokenText, line + keyword.start, static_cast<size_t>(keyword.length));
-  tokenText[keyword.length] = '\0';
-  tokenCode = keyword.code;
+  if (!takeKeyword(tokens[1], line)) return false;
   passTokens(2);
+  return true;
+}
+
+bool quickKeyword() {
+  int32_t count = 0;
+  const char* line = nullptr;
+  const Token* tokens = tokensAhead(&count, &line);
+  if (count < 1 || !takeKeyword(tokens[0], line)) return false;
+  passTokens(1);
   return true;
 }
 

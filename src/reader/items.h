@@ -37,6 +37,8 @@ constexpr int GroupDone = 2;
 // line's table: passed, with the keyword read into tokenText as readToken()
 // reads it. False, with nothing passed, otherwise.
 bool quickItemStart();
+// The same for the keyword alone, once its "(" was read.
+bool quickKeyword();
 
 template <class ItemReader>
 int walkItems(ItemReader&& readItem, int* ended) {
@@ -44,7 +46,7 @@ int walkItems(ItemReader&& readItem, int* ended) {
   for (;;) {
     if (!quickItemStart()) {
       if ((matched = matchNext("(", tokenText)) != 0) break;
-      if (readToken() != 0) return 1;
+      if (!quickKeyword() && readToken() != 0) return 1;
     }
     int status = readItem();
     if (status == GroupDone) {
