@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/platform.h"
@@ -21,7 +22,9 @@ struct OutputStream {
   bool capturing = false;
   bool failed = false;
   int error = 0;  // the system's error number of the first failure
-  std::string buffer;
+  // FlushSize bytes, made at the first write; mainSink runs over it.
+  std::unique_ptr<char[]> buffer;
+  std::string captured;  // a test's capture: the text that left the buffer
   // The file being written and the name it gets once complete; both empty
   // while the file is written in place.
   std::string temporary;
@@ -29,12 +32,27 @@ struct OutputStream {
   std::string* detour = nullptr;
 };
 
-// Set once a number that is not finite was to be written.
-std::atomic<bool> nonFiniteSeen{false};
+// The room left in the design file's buffer. While a detour is open, or
+// before the first write, it has none: every write then goes through
+// writeSlowly.
+output_internal::Sink mainSink{nullptr, nullptr};
 
 OutputStream& stream() {
   static OutputStream instance;
   return instance;
+}
+
+size_t buffered(const OutputStream& out) {
+  return out.buffer == nullptr ? 0 : static_cast<size_t>(mainSink.next - out.buffer.get());
+}
+
+// Gives the buffer's free room to the fast path, unless a detour is open.
+void openRoom(const OutputStream& out) {
+  if (out.buffer == nullptr) {
+    mainSink = {nullptr, nullptr};
+    return;
+  }
+  mainSink.end = out.detour != nullptr ? mainSink.next : out.buffer.get() + FlushSize;
 }
 
 void fail(OutputStream& out) {
@@ -42,14 +60,24 @@ void fail(OutputStream& out) {
   out.failed = true;
 }
 
+// Empties the buffer into the file (into the capture, for a test).
 void flushBuffer(OutputStream& out) {
-  if (out.capturing || out.buffer.empty()) return;
-  errno = 0;
-  if (out.file == nullptr ||
-      std::fwrite(out.buffer.data(), 1, out.buffer.size(), out.file) != out.buffer.size()) {
-    fail(out);
+  const size_t size = buffered(out);
+  if (size == 0) return;
+  if (out.capturing) {
+    out.captured.append(out.buffer.get(), size);
+  } else {
+    errno = 0;
+    if (out.file == nullptr || std::fwrite(out.buffer.get(), 1, size, out.file) != size) fail(out);
   }
-  out.buffer.clear();
+  mainSink.next = out.buffer.get();
+  openRoom(out);
+}
+
+// Forgets what is buffered.
+void clearBuffer(OutputStream& out) {
+  if (out.buffer != nullptr) mainSink.next = out.buffer.get();
+  openRoom(out);
 }
 
 // True when any floating-point argument of `format` is infinite or not a
@@ -97,15 +125,71 @@ bool hasNonFiniteArgument(const char* format, va_list args) {
 
 }  // namespace
 
+namespace output_internal {
+
+std::atomic<bool> nonFiniteSeen{false};
+std::atomic<unsigned> generation{0};
+constinit thread_local Sink* currentSink = &mainSink;
+
+}  // namespace output_internal
+
+using output_internal::nonFiniteSeen;
+
 namespace {
-thread_local std::string* threadBuffer = nullptr;
+
+void beginNewGeneration() { output_internal::generation.fetch_add(1, std::memory_order_relaxed); }
+
 }  // namespace
 
-void redirectThreadOutput(std::string* buffer) { threadBuffer = buffer; }
+namespace {
 
-void outWrite(std::string_view text) {
+// A redirected thread writes straight into its buffer: the string is made
+// longer ahead of the text (threadSink being the room so made) and cut back
+// to what was written when the redirection ends.
+thread_local std::string* threadBuffer = nullptr;
+thread_local output_internal::Sink threadSink{nullptr, nullptr};
+
+// Cuts the redirected buffer back to the text written into it.
+void finishThreadBuffer() {
+  if (threadBuffer != nullptr && threadSink.next != nullptr) {
+    threadBuffer->resize(static_cast<size_t>(threadSink.next - threadBuffer->data()));
+  }
+  threadSink = {nullptr, nullptr};
+}
+
+// Makes room for `size` more bytes in the redirected buffer; may throw
+// std::bad_alloc, with the buffer and the room left as they were.
+void growThreadBuffer(size_t size) {
+  std::string& text = *threadBuffer;
+  const size_t used =
+      threadSink.next != nullptr ? static_cast<size_t>(threadSink.next - text.data()) : text.size();
+  size_t length = used + size;
+  // The reserved room first; beyond it the string at least doubles.
+  if (length <= text.capacity()) {
+    length = text.capacity();
+  } else if (length < 2 * used) {
+    length = 2 * used;
+  }
+  text.resize(length);
+  threadSink.next = text.data() + used;
+  threadSink.end = text.data() + text.size();
+}
+
+}  // namespace
+
+void redirectThreadOutput(std::string* buffer) {
+  finishThreadBuffer();
+  threadBuffer = buffer;
+  output_internal::currentSink = buffer != nullptr ? &threadSink : &mainSink;
+}
+
+void output_internal::writeSlowly(std::string_view text) {
   if (threadBuffer != nullptr) {
-    threadBuffer->append(text);
+    if (text.size() > static_cast<size_t>(threadSink.end - threadSink.next)) {
+      growThreadBuffer(text.size());
+    }
+    std::memcpy(threadSink.next, text.data(), text.size());
+    threadSink.next += text.size();
     return;
   }
   OutputStream& out = stream();
@@ -115,18 +199,30 @@ void outWrite(std::string_view text) {
   }
   // Nothing after a non-finite number reaches the file: it is not completed.
   if (nonFiniteSeen.load(std::memory_order_relaxed)) return;
-  // A long text (a part of a section formatted apart) goes to the file as
-  // it is, behind what is buffered, instead of being copied first.
-  if (text.size() >= FlushSize / 2 && !out.capturing) {
-    flushBuffer(out);
-    errno = 0;
-    if (out.file == nullptr || std::fwrite(text.data(), 1, text.size(), out.file) != text.size()) {
-      fail(out);
-    }
-    return;
+  if (out.buffer == nullptr) {
+    out.buffer.reset(new char[FlushSize]);
+    mainSink.next = out.buffer.get();
+    openRoom(out);
   }
-  out.buffer.append(text);
-  if (out.buffer.size() >= FlushSize) flushBuffer(out);
+  if (text.size() > static_cast<size_t>(mainSink.end - mainSink.next)) {
+    flushBuffer(out);
+    // A long text (a part of a section formatted apart) goes to the file as
+    // it is, behind what was buffered, instead of being copied first.
+    if (text.size() >= FlushSize / 2) {
+      if (out.capturing) {
+        out.captured.append(text);
+        return;
+      }
+      errno = 0;
+      if (out.file == nullptr ||
+          std::fwrite(text.data(), 1, text.size(), out.file) != text.size()) {
+        fail(out);
+      }
+      return;
+    }
+  }
+  std::memcpy(mainSink.next, text.data(), text.size());
+  mainSink.next += text.size();
 }
 
 void outPrintf(const char* format, ...) {
@@ -202,8 +298,28 @@ size_t formatRealPair(char* text, float x, float y) {
 }
 
 void outReal(float value) {
+  output_internal::Sink& sink = *output_internal::currentSink;
+  if (static_cast<size_t>(sink.end - sink.next) >= RealTextSize &&
+      !nonFiniteSeen.load(std::memory_order_relaxed)) {
+    const size_t length = formatReal(sink.next, value);
+    // A number that is not finite does not reach the file (outWrite).
+    if (&sink != &mainSink || !nonFiniteSeen.load(std::memory_order_relaxed)) sink.next += length;
+    return;
+  }
   char text[RealTextSize];
   outWrite(std::string_view(text, formatReal(text, value)));
+}
+
+void outRealPair(float x, float y) {
+  output_internal::Sink& sink = *output_internal::currentSink;
+  if (static_cast<size_t>(sink.end - sink.next) >= RealPairTextSize &&
+      !nonFiniteSeen.load(std::memory_order_relaxed)) {
+    const size_t length = formatRealPair(sink.next, x, y);
+    if (&sink != &mainSink || !nonFiniteSeen.load(std::memory_order_relaxed)) sink.next += length;
+    return;
+  }
+  char text[RealPairTextSize];
+  outWrite(std::string_view(text, formatRealPair(text, x, y)));
 }
 
 namespace {
@@ -239,8 +355,9 @@ bool openOutputFile(const char* path) {
   out.failed = false;
   out.error = 0;
   nonFiniteSeen.store(false, std::memory_order_relaxed);
-  out.buffer.clear();
-  out.buffer.reserve(FlushSize + 4096);
+  out.captured.clear();
+  clearBuffer(out);
+  beginNewGeneration();
   FileKind kind = fileKind(path);
   if (kind == FileKind::Other || namesOpenDescriptor(path)) {
     // A device or a pipe cannot be replaced, and /dev/stdout means what the
@@ -299,12 +416,18 @@ void abandonOutputFile() {
   } else {
     discardFile(out);
   }
-  out.buffer.clear();
+  clearBuffer(out);
 }
 
-void startOutputDetour(std::string* text) { stream().detour = text; }
+void startOutputDetour(std::string* text) {
+  stream().detour = text;
+  openRoom(stream());
+}
 
-void stopOutputDetour() { stream().detour = nullptr; }
+void stopOutputDetour() {
+  stream().detour = nullptr;
+  openRoom(stream());
+}
 
 int outputError() { return stream().error; }
 
@@ -314,12 +437,19 @@ void startOutputCapture() {
   out.capturing = true;
   out.failed = false;
   nonFiniteSeen.store(false, std::memory_order_relaxed);
-  out.buffer.clear();
+  out.captured.clear();
+  clearBuffer(out);
+  beginNewGeneration();
 }
 
 std::string takeOutputCapture() {
+  OutputStream& out = stream();
+  // What is still buffered belongs to the text too.
+  out.captured.append(out.buffer.get(), buffered(out));
+  clearBuffer(out);
+  beginNewGeneration();
   std::string text;
-  text.swap(stream().buffer);
+  text.swap(out.captured);
   return text;
 }
 
@@ -327,5 +457,7 @@ void resetOutputStream() {
   OutputStream& out = stream();
   discardFile(out);
   out = OutputStream{};
+  mainSink = {nullptr, nullptr};
   nonFiniteSeen.store(false, std::memory_order_relaxed);
+  beginNewGeneration();
 }

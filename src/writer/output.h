@@ -4,18 +4,69 @@
 #ifndef ORVEX_WRITER_OUTPUT_H_
 #define ORVEX_WRITER_OUTPUT_H_
 
+#include <atomic>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+namespace output_internal {
+
+// Where the calling thread's text goes next: free room from `next` up to
+// `end`, in the design file's buffer or in the buffer the thread's output is
+// redirected to. No room at all sends every write through writeSlowly,
+// which also handles a detour, a full buffer and a redirected thread.
+struct Sink {
+  char* next;
+  char* end;
+};
+extern constinit thread_local Sink* currentSink;
+// Set once a number that is not finite was to be written.
+extern std::atomic<bool> nonFiniteSeen;
+extern std::atomic<unsigned> generation;
+void writeSlowly(std::string_view text);
+
+}  // namespace output_internal
+
+// Changes whenever a design file is begun afresh (openOutputFile,
+// startOutputCapture, takeOutputCapture, resetOutputStream): texts made from
+// the design for one file are not trusted for the next, whose design may
+// have other records at the same addresses.
+inline unsigned outputGeneration() {
+  return output_internal::generation.load(std::memory_order_relaxed);
+}
 
 void outPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Makes every write of the calling thread append to `buffer` instead of the
 // design file (null: the design file again), so that parts of a section can
-// be formatted on several threads and written in order.
+// be formatted on several threads and written in order. The text in
+// `buffer` is complete once the thread's output is redirected elsewhere (or
+// back to the file); until then its end may hold room not yet written.
 void redirectThreadOutput(std::string* buffer);
-void outWrite(std::string_view text);
-inline void outChar(char c) { outWrite(std::string_view(&c, 1)); }
+// The common case, a text that fits the room left in the buffer, is copied
+// right here; literals have their length known where they are written.
+inline void outWrite(std::string_view text) {
+  output_internal::Sink& sink = *output_internal::currentSink;
+  if (text.size() <= static_cast<size_t>(sink.end - sink.next) &&
+      !output_internal::nonFiniteSeen.load(std::memory_order_relaxed)) {
+    std::memcpy(sink.next, text.data(), text.size());
+    sink.next += text.size();
+    return;
+  }
+  output_internal::writeSlowly(text);
+}
+inline void outChar(char c) {
+  output_internal::Sink& sink = *output_internal::currentSink;
+  if (sink.next != sink.end && !output_internal::nonFiniteSeen.load(std::memory_order_relaxed)) {
+    *sink.next++ = c;
+    return;
+  }
+  output_internal::writeSlowly(std::string_view(&c, 1));
+}
 // "%g" of a float widened to double, the form of every real in the file.
 void outReal(float value);
+// "%g %g" of the two floats (formatRealPair), written straight into the
+// buffer.
+void outRealPair(float x, float y);
 
 // Room for the "%g" text of any float, and for two of them with a blank.
 constexpr size_t RealTextSize = 32;

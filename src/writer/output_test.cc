@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/testing.h"
@@ -94,6 +95,85 @@ TEST(Output, RealsAreWrittenExactlyAsPercentG) {
     char pair[RealPairTextSize];
     EXPECT_EQ(std::string(pair, formatRealPair(pair, value, -value)),
               percentG(value) + " " + percentG(-value));
+  }
+}
+
+TEST(Output, TextsOfEverySizeReachTheFileInOrder) {
+  startFresh();
+  // Small writes fill the buffer, a long text goes past it, and the buffer's
+  // edge falls inside texts of every size.
+  std::string expected;
+  std::string text;
+  for (size_t size : {1u, 7u, 100u, 4096u, 700000u, 3u, 1048576u, 1048575u, 2u, 524288u}) {
+    for (int i = 0; i < 5; ++i) {
+      text.assign(size, static_cast<char>('a' + (size + static_cast<size_t>(i)) % 26));
+      outWrite(text);
+      outChar('\n');
+      expected += text;
+      expected += '\n';
+    }
+  }
+  EXPECT_TRUE(takeOutputCapture() == expected);
+  // The capture starts afresh.
+  outWrite("next");
+  EXPECT_EQ(takeOutputCapture(), "next");
+}
+
+TEST(Output, ARedirectedThreadWritesIntoItsBufferOnly) {
+  startFresh();
+  outWrite("(file ");
+  std::string part = "kept ";
+  std::string other;
+  redirectThreadOutput(&part);
+  outWrite("a");
+  outChar('b');
+  outReal(2.5f);
+  outChar(' ');
+  outRealPair(1.0f, -0.25f);
+  // Another thread's buffer is its own.
+  std::thread([&other] {
+    redirectThreadOutput(&other);
+    outWrite("other ");
+    outRealPair(3.0f, 4.0f);
+    redirectThreadOutput(nullptr);
+  }).join();
+  std::string many(300000, 'm');
+  outWrite(many);
+  redirectThreadOutput(nullptr);
+  EXPECT_TRUE(part == "kept ab2.5 1 -0.25" + many);
+  EXPECT_EQ(other, "other 3 4");
+  outWrite("end)");
+  EXPECT_EQ(takeOutputCapture(), "(file end)");
+}
+
+TEST(Output, ADetourTakesTheTextUntilItStops) {
+  startFresh();
+  outWrite("before ");
+  std::string text;
+  startOutputDetour(&text);
+  outWrite("padstack ");
+  outRealPair(1.5f, 2.0f);
+  outChar(')');
+  stopOutputDetour();
+  outReal(7.0f);
+  EXPECT_EQ(text, "padstack 1.5 2)");
+  EXPECT_EQ(takeOutputCapture(), "before 7");
+}
+
+TEST(Output, NothingFollowsANumberThatIsNotFinite) {
+  for (int form = 0; form < 3; ++form) {
+    startFresh();
+    outWrite("(path ");
+    outReal(1.0f);
+    outChar(' ');
+    if (form == 0) outReal(INFINITY);
+    if (form == 1) outRealPair(2.0f, NAN);
+    if (form == 2) outPrintf("%g", static_cast<double>(-INFINITY));
+    outWrite(" 3)");
+    outChar('\n');
+    outRealPair(4.0f, 5.0f);
+    EXPECT_TRUE(outputNonFinite()) << form;
+    EXPECT_EQ(takeOutputCapture(), "(path 1 ") << form;
   }
 }
 
