@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+struct Layer;
+struct Net;
+struct PadStyle;
+
 // The text of a name as the design file carries it: every blank becomes the
 // byte 0x1F and every apostrophe 0x1E; a name holding "(" or ")" is then
 // enclosed in apostrophes. The stored name is left as it is, so lookups by
@@ -12,5 +16,15 @@
 std::string quoteName(std::string_view name);
 // The same substitution without the enclosing apostrophes.
 std::string substituteNameChars(std::string_view name);
+
+// quoteName of a net's name, of the name of a style's padstack (padstackName)
+// and of a layer's name, an absent name (or record) being empty. Each text is made once
+// per record for every design file (outputGeneration) and thread, since
+// wires and vias name the same few records over and over; a thread that
+// formats part of a section may call these. The text stays valid until the
+// next design file is begun.
+std::string_view quotedNetName(const Net* net);
+std::string_view quotedPadstackName(const PadStyle* style);
+std::string_view quotedLayerName(const Layer* layer);
 
 #endif  // ORVEX_WRITER_NAMES_H_

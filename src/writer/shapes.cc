@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <string>
+#include <string_view>
 
 #include "design/layers.h"
 #include "design/shapes.h"
@@ -14,7 +14,7 @@ namespace {
 
 // The design-file name of the shape's layer, or false when its number names
 // no Layer (the shape is then left out entirely).
-bool layerNameOf(const Shape* shape, std::string* name) {
+bool layerNameOf(const Shape* shape, std::string_view* name) {
   if (shape->layer == SignalLayerRef) {
     *name = "signal";
     return true;
@@ -25,25 +25,21 @@ bool layerNameOf(const Shape* shape, std::string* name) {
   }
   const Layer* layer = findLayerByNumber(shape->layer);
   if (layer == nullptr) return false;
-  // quoteName works on its own copy, so the Layer keeps its stored name.
-  *name = quoteName(layer->name != nullptr ? layer->name : "");
+  *name = quotedLayerName(layer);
   return true;
 }
 
-void writeReals(float a, float b) {
-  char text[RealPairTextSize];
-  outWrite(std::string_view(text, formatRealPair(text, a, b)));
-}
+void writeReals(float a, float b) { outRealPair(a, b); }
 
 // The opening of a form: its keyword, the layer name and the width.
-void writeHead(std::string_view opening, const std::string& layer, float width) {
+void writeHead(std::string_view opening, std::string_view layer, float width) {
   outWrite(opening);
   outWrite(layer);
   outChar(' ');
   outReal(width);
 }
 
-void writeCircle(const std::string& layer, const Shape* shape, float dx, float dy) {
+void writeCircle(std::string_view layer, const Shape* shape, float dx, float dy) {
   outWrite("    (circle ");
   outWrite(layer);
   outChar(' ');
@@ -57,7 +53,7 @@ void writeCircle(const std::string& layer, const Shape* shape, float dx, float d
 }
 
 // A long oval is drawn as a round-ended segment along its longer side.
-void writeOval(const std::string& layer, const Shape* shape, float dx, float dy) {
+void writeOval(std::string_view layer, const Shape* shape, float dx, float dy) {
   float width = shape->width;
   float height = shape->height;
   float difference = std::fabs(width - height);
@@ -90,7 +86,7 @@ void writeOval(const std::string& layer, const Shape* shape, float dx, float dy)
   outChar(')');
 }
 
-void writeRect(const std::string& layer, const Shape* shape, float dx, float dy) {
+void writeRect(std::string_view layer, const Shape* shape, float dx, float dy) {
   float halfWidth = shape->width / 2.0f;
   float halfHeight = shape->height / 2.0f;
   float left = dx - halfWidth;
@@ -117,7 +113,7 @@ void writePointList(const Shape* shape, bool negateX) {
   outChar(')');
 }
 
-void writeArc(const std::string& layer, const Shape* shape) {
+void writeArc(std::string_view layer, const Shape* shape) {
   writeHead("    (qarc ", layer, shape->width);
   outWrite("\n     ");
   for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
@@ -155,7 +151,7 @@ bool shapeHasForm(const Shape* shape) {
 
 void writeShape(const Shape* shape, float dx, float dy) {
   if (shape == nullptr || !hasContent(shape)) return;
-  std::string layer;
+  std::string_view layer;
   if (!layerNameOf(shape, &layer)) return;
   switch (shape->type) {
     case Oval:

@@ -28,8 +28,6 @@ namespace {
 using WireWalk = BlockList<Wire>::Iterator;
 using PadWalk = BlockList<FreePad>::Iterator;
 
-std::string quoted(const char* name) { return quoteName(name != nullptr ? name : ""); }
-
 // 1 when the wire's layer number names no Layer.
 int writeWire(const Shape* wire) {
   const Layer* layer = findLayerByNumber(wire->layer);
@@ -42,7 +40,7 @@ int writeWire(const Shape* wire) {
   writeShape(wire, 0, 0);
   if (wire->net != nullptr) {
     outWrite("\n    (net ");
-    outWrite(quoted(wire->net->name));
+    outWrite(quotedNetName(wire->net));
     outWrite(") ");
     if (wire->net->rules.noRipup != 0) outWrite("(type protect)");
   } else {
@@ -58,7 +56,7 @@ void writeFreePad(const FreePad* pad) {
   if (pad->style == nullptr) return;
   if (!design().newerDialect) {
     outWrite("  (via ");
-    outWrite(quoteName(padstackName(pad->style)));
+    outWrite(quotedPadstackName(pad->style));
     outChar(' ');
   } else {
     // The padstack turned and flipped as the pad is (writer/forms.h).
@@ -80,11 +78,11 @@ void writeFreePad(const FreePad* pad) {
   if ((pad->kind & 2) != 0) {
     // A free pad is always kept where it is, on its net or on a net of its own.
     outWrite("(via_number 1) (net ");
-    outWrite(pad->net != nullptr ? quoted(pad->net->name) : quoteName("ProtectedFreePad"));
+    outWrite(pad->net != nullptr ? quotedNetName(pad->net) : "ProtectedFreePad");
     outWrite(") (type protect)");
   } else if (pad->net != nullptr) {
     outWrite("(net ");
-    outWrite(quoted(pad->net->name));
+    outWrite(quotedNetName(pad->net));
     outWrite(") ");
     if (pad->net->rules.noRipup != 0) outWrite("(type protect)");
   }
