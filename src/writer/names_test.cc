@@ -14,7 +14,6 @@
 #include "base/text.h"
 #include "design/design.h"
 #include "design/layers.h"
-#include "design/nets.h"
 #include "design/styles.h"
 #include "design/units.h"
 #include "support/testing.h"
@@ -74,71 +73,94 @@ TEST_F(Names, QuoteNameSubstitutesBlanksAndApostrophesAndWrapsParentheses) {
   EXPECT_EQ(quoteName(longName), "'" + substituteNameChars(longName) + "'");
 }
 
-TEST_F(Names, RecordNamesAreQuotedOncePerDesignFile) {
-  // Enough nets that the table grows, some with names that need quoting,
+TEST_F(Names, OutQuotedNameWritesTheQuotedTextOfAnyName) {
+  const char* names[] = {"Top", "", "Inner 1", "U'1", "(Round 60)", "GND)", "it's (x)", "\"q\""};
+  std::string expected;
+  for (const char* name : names) {
+    outQuotedName(name);
+    outChar('|');
+    expected += quoteName(name) + "|";
+  }
+  outQuotedName(nullptr);
+  EXPECT_EQ(takeOutputCapture(), expected);
+  // Names about as long as the room for a quoted copy, and far longer.
+  for (size_t length : {253u, 254u, 255u, 3000u}) {
+    for (const char* tail : {"", " ", ")"}) {
+      std::string name(length, 'n');
+      name += tail;
+      outQuotedName(name.c_str());
+      EXPECT_TRUE(takeOutputCapture() == quoteName(name)) << length << tail;
+    }
+  }
+}
+
+TEST_F(Names, PadstackAndLayerNamesAreQuotedOncePerDesignFile) {
+  // Enough styles that the table grows, some with names that need quoting,
   // one long enough for a block of its own.
   std::vector<std::string> names;
-  for (int i = 0; i < 3000; ++i) names.push_back("N" + std::to_string(i));
+  for (int i = 0; i < 3000; ++i) names.push_back("V" + std::to_string(i));
   names.push_back("it's (x)");
   names.push_back("");
   names.push_back(std::string(5000, 'L') + " )");
-  std::vector<Net*> nets;
-  for (const std::string& name : names) nets.push_back(newNet(name.c_str()));
-  Net* unnamed = newNet("");
-  unnamed->name = nullptr;
+  std::vector<PadStyle*> styles;
+  for (const std::string& name : names) {
+    styles.push_back(newPadStyle(name.c_str()));
+    addPadStyleFlags(styles.back(), viaDef);
+  }
   std::vector<std::string_view> first;
-  for (size_t i = 0; i < nets.size(); ++i) {
-    first.push_back(quotedNetName(nets[i]));
+  for (size_t i = 0; i < styles.size(); ++i) {
+    first.push_back(quotedPadstackName(styles[i]));
     ASSERT_EQ(first.back(), quoteName(names[i])) << names[i];
   }
-  // Asked again, each net gives the text made the first time.
-  for (size_t i = 0; i < nets.size(); ++i) {
-    EXPECT_EQ(quotedNetName(nets[i]).data(), first[i].data()) << names[i];
+  // Asked again, each style gives the text made the first time.
+  for (size_t i = 0; i < styles.size(); ++i) {
+    EXPECT_EQ(quotedPadstackName(styles[i]).data(), first[i].data()) << names[i];
   }
-  EXPECT_EQ(quotedNetName(unnamed), "");
-  EXPECT_EQ(quotedNetName(nullptr), "");
+  EXPECT_EQ(quotedPadstackName(nullptr), "");
   // Another thread makes texts of its own, the same.
   std::vector<std::string> seen;
   std::thread([&] {
-    for (Net* net : nets) seen.emplace_back(quotedNetName(net));
+    for (PadStyle* style : styles) seen.emplace_back(quotedPadstackName(style));
   }).join();
-  for (size_t i = 0; i < nets.size(); ++i) EXPECT_EQ(seen[i], first[i]) << names[i];
+  for (size_t i = 0; i < styles.size(); ++i) EXPECT_EQ(seen[i], first[i]) << names[i];
 
-  // Layers and padstacks; a via style sharing a pad style's name has a
-  // padstack name of its own.
-  Layer* layer = newLayer("Inner 1");
+  // A via style sharing a pad style's name has a padstack name of its own.
   PadStyle* via = newPadStyle("(Round 60)");
   addPadStyleFlags(via, viaDef);
   PadStyle* pad = newPadStyle("(Round 60)");
   addPadStyleFlags(pad, padDef);
-  EXPECT_EQ(quotedLayerName(layer),
-            "Inner\x1f"
-            "1");
   EXPECT_EQ(quotedPadstackName(via),
             "'QRZVIA_(Round\x1f"
             "60)'");
   EXPECT_EQ(quotedPadstackName(pad),
             "'(Round\x1f"
             "60)'");
+  Layer* layer = newLayer("Inner 1");
+  Layer* unnamed = newLayer("");
+  unnamed->name = nullptr;
+  EXPECT_EQ(quotedLayerName(layer),
+            "Inner\x1f"
+            "1");
+  EXPECT_EQ(quotedLayerName(unnamed), "");
 }
 
 TEST_F(Names, ANewDesignFileGetsNewTexts) {
   // A fresh start may put new records where the old ones were.
-  Net* net = newNet("GND");
   Layer* layer = newLayer("Top");
-  EXPECT_EQ(quotedNetName(net), "GND");
+  PadStyle* style = newPadStyle("V1");
   EXPECT_EQ(quotedLayerName(layer), "Top");
-  for (const char* name : {"VCC 1", "GND"}) {
+  EXPECT_EQ(quotedPadstackName(style), "V1");
+  for (const char* name : {"Inner 1", "V (2)"}) {
     startFresh();
-    net = newNet(name);
     layer = newLayer(name);
-    EXPECT_EQ(quotedNetName(net), quoteName(name));
+    style = newPadStyle(name);
     EXPECT_EQ(quotedLayerName(layer), quoteName(name));
+    EXPECT_EQ(quotedPadstackName(style), quoteName(name));
   }
   // A new file on the same design is begun too.
   startOutputCapture();
-  net->name = copyString("renamed net");
-  EXPECT_EQ(quotedNetName(net), "renamed\x1fnet");
+  layer->name = copyString("renamed layer");
+  EXPECT_EQ(quotedLayerName(layer), "renamed\x1flayer");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ int writeWire(const Shape* wire) {
   writeShape(wire, 0, 0);
   if (wire->net != nullptr) {
     outWrite("\n    (net ");
-    outWrite(quotedNetName(wire->net));
+    outQuotedName(wire->net->name);
     outWrite(") ");
     if (wire->net->rules.noRipup != 0) outWrite("(type protect)");
   } else {
@@ -78,11 +78,15 @@ void writeFreePad(const FreePad* pad) {
   if ((pad->kind & 2) != 0) {
     // A free pad is always kept where it is, on its net or on a net of its own.
     outWrite("(via_number 1) (net ");
-    outWrite(pad->net != nullptr ? quotedNetName(pad->net) : "ProtectedFreePad");
+    if (pad->net != nullptr) {
+      outQuotedName(pad->net->name);
+    } else {
+      outWrite("ProtectedFreePad");
+    }
     outWrite(") (type protect)");
   } else if (pad->net != nullptr) {
     outWrite("(net ");
-    outWrite(quotedNetName(pad->net));
+    outQuotedName(pad->net->name);
     outWrite(") ");
     if (pad->net->rules.noRipup != 0) outWrite("(type protect)");
   }
