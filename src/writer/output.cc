@@ -266,9 +266,46 @@ struct CachedReal {
 constexpr unsigned RealCacheBits = 12;
 thread_local CachedReal realCache[size_t{1} << RealCacheBits];
 
+// The "%g" text of a float that is a whole multiple of 10^-d for some d
+// up to 4 with at most six digits (most coordinates: 3019.5, -12, 0.0625),
+// else 0. Such a value needs no rounding, so "%g" prints its decimal digits
+// as they are: no table to look in, whose lines the items' own data keep
+// pushing out of the cache.
+size_t formatShortDecimal(char* text, float value) {
+  static constexpr double Scales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+  const double wide = static_cast<double>(value);
+  for (int decimals = 0; decimals < 5; ++decimals) {
+    // Exact: the float's 24 bits times at most 14 bits.
+    const double scaled = wide * Scales[decimals];
+    // Not a number fails here as well.
+    if (!(std::fabs(scaled) < 1e6)) return 0;
+    const int32_t whole = static_cast<int32_t>(scaled);
+    if (static_cast<double>(whole) != scaled) continue;
+    char* out = text;
+    if (std::signbit(value)) *out++ = '-';
+    uint32_t digits = static_cast<uint32_t>(whole < 0 ? -whole : whole);
+    // The digits from the last, with zeros up to the one before the point.
+    char reversed[8];
+    int count = 0;
+    do {
+      reversed[count++] = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    } while (digits != 0 || count <= decimals);
+    while (count > decimals) *out++ = reversed[--count];
+    if (decimals > 0) {
+      *out++ = '.';
+      while (count > 0) *out++ = reversed[--count];
+    }
+    return static_cast<size_t>(out - text);
+  }
+  return 0;
+}
+
 }  // namespace
 
 size_t formatReal(char* text, float value) {
+  const size_t shortLength = formatShortDecimal(text, value);
+  if (shortLength != 0) return shortLength;
   // The section writers format on several threads: the mark is atomic.
   if (!std::isfinite(value)) nonFiniteSeen.store(true, std::memory_order_relaxed);
   uint32_t bits = 0;

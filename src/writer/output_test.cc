@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +97,36 @@ TEST(Output, RealsAreWrittenExactlyAsPercentG) {
     char pair[RealPairTextSize];
     EXPECT_EQ(std::string(pair, formatRealPair(pair, value, -value)),
               percentG(value) + " " + percentG(-value));
+  }
+}
+
+TEST(Output, RealsOfEveryKindAreWrittenAsPercentG) {
+  // Whole numbers and short binary fractions around every edge of the
+  // short form (six digits, four decimals, 1e6), the floats near them, and
+  // a sweep over the bit patterns of all floats.
+  std::vector<float> values;
+  for (float step : {1.0f, 0.5f, 0.25f, 0.125f, 0.0625f, 0.03125f}) {
+    for (int i = -2000; i <= 2000; ++i) values.push_back(static_cast<float>(i) * step);
+    for (float base : {1e4f, 1e5f, 1e6f}) {
+      for (int i = -40; i <= 40; ++i) {
+        values.push_back(base + static_cast<float>(i) * step);
+        values.push_back(-base + static_cast<float>(i) * step);
+      }
+    }
+  }
+  for (size_t i = 0, count = values.size(); i < count; ++i) {
+    values.push_back(std::nextafter(values[i], INFINITY));
+    values.push_back(std::nextafter(values[i], -INFINITY));
+  }
+  for (uint32_t bits = 0; bits < 0xFF800000u; bits += 2654435u) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    values.push_back(value);
+    values.push_back(-value);
+  }
+  for (float value : values) {
+    char text[RealTextSize];
+    ASSERT_EQ(std::string(text, formatReal(text, value)), percentG(value)) << value;
   }
 }
 
