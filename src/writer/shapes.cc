@@ -104,6 +104,18 @@ void writeRect(std::string_view layer, const Shape* shape, float dx, float dy) {
 
 // The points of a path or polygon as a wrapped list, x negated when asked.
 void writePointList(const Shape* shape, bool negateX) {
+  const Point* first = shape->firstPoint;
+  if (first != nullptr && (first->next == nullptr || first->next->next == nullptr)) {
+    // One or two points, as every wire segment has, never reach the wrap
+    // column (a pair is at most 25 characters): written straight.
+    outWrite("      ");
+    for (const Point* point = first; point != nullptr; point = point->next) {
+      outChar(' ');
+      outRealPair(negateX ? -point->x : point->x, point->y);
+    }
+    outChar(')');
+    return;
+  }
   writeListHead("      ");
   char item[RealPairTextSize];
   for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {

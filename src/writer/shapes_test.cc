@@ -155,6 +155,28 @@ TEST_F(WriteShapeTest, LongPointListsWrapBeforeColumn75) {
             "       1000 1000 1000 1000)");
 }
 
+TEST_F(WriteShapeTest, TwoPointsOfTheLongestTextsStayOnOneLine) {
+  const float tiny = -1.17549435e-38f;
+  const float huge = -3.40282347e38f;
+  Shape* path =
+      makeShape({.type = Path, .layer = 1, .width = 8, .points = {{tiny, huge}, {tiny, tiny}}});
+  EXPECT_EQ(written(path, 0, 0),
+            "    (path Top 8\n"
+            "       -1.17549e-38 -3.40282e+38 -1.17549e-38 -1.17549e-38)");
+  // A third such point passes column 75.
+  appendPoint(path, makePoint(huge, huge));
+  EXPECT_EQ(written(path, 0, 0),
+            "    (path Top 8\n"
+            "       -1.17549e-38 -3.40282e+38 -1.17549e-38 -1.17549e-38\n"
+            "       -3.40282e+38 -3.40282e+38)");
+  // A flipped pad's polygon of one point is mirrored too.
+  Shape* polygon =
+      makeShape({.type = Polygon, .layer = 1, .width = 0, .points = {{2.5f, 1}}, .mirrored = 1});
+  EXPECT_EQ(written(polygon, 0, 0),
+            "    (polygon Top 0\n"
+            "       -2.5 1)");
+}
+
 TEST_F(WriteShapeTest, CornersAreRoundedToFloatBeforePrinting) {
   // 10.16f - 0.00005f is 10.15995 in double precision, which "%g" would print
   // as 10.1599; rounded to float it is 10.16.
