@@ -148,6 +148,24 @@ namespace {
 // to what was written when the redirection ends.
 thread_local std::string* threadBuffer = nullptr;
 thread_local output_internal::Sink threadSink{nullptr, nullptr};
+thread_local size_t threadNonFinite = std::string::npos;
+
+// The bytes written into the redirected buffer so far.
+size_t threadBufferUsed() {
+  return threadSink.next != nullptr ? static_cast<size_t>(threadSink.next - threadBuffer->data())
+                                    : threadBuffer->size();
+}
+
+// A number that is not finite was to be written: on a redirected thread its
+// place in the buffer is kept, so that the design file stops exactly there
+// whatever the number of threads; elsewhere the file stops now.
+void noteNonFinite() {
+  if (threadBuffer != nullptr) {
+    if (threadNonFinite == std::string::npos) threadNonFinite = threadBufferUsed();
+    return;
+  }
+  nonFiniteSeen.store(true, std::memory_order_relaxed);
+}
 
 // Cuts the redirected buffer back to the text written into it.
 void finishThreadBuffer() {
@@ -161,8 +179,7 @@ void finishThreadBuffer() {
 // std::bad_alloc, with the buffer and the room left as they were.
 void growThreadBuffer(size_t size) {
   std::string& text = *threadBuffer;
-  const size_t used =
-      threadSink.next != nullptr ? static_cast<size_t>(threadSink.next - text.data()) : text.size();
+  const size_t used = threadBufferUsed();
   size_t length = used + size;
   // The reserved room first; beyond it the string at least doubles.
   if (length <= text.capacity()) {
@@ -177,8 +194,20 @@ void growThreadBuffer(size_t size) {
 
 }  // namespace
 
+size_t threadNonFiniteAt() { return threadBuffer != nullptr ? threadNonFinite : std::string::npos; }
+
+void writeUntilNonFinite(std::string_view text, size_t nonFiniteAt) {
+  if (nonFiniteAt == std::string::npos) {
+    outWrite(text);
+    return;
+  }
+  outWrite(text.substr(0, nonFiniteAt));
+  noteNonFinite();
+}
+
 void redirectThreadOutput(std::string* buffer) {
   finishThreadBuffer();
+  threadNonFinite = std::string::npos;
   threadBuffer = buffer;
   output_internal::currentSink = buffer != nullptr ? &threadSink : &mainSink;
 }
@@ -236,7 +265,7 @@ void outPrintf(const char* format, ...) {
   bool nonFinite = hasNonFiniteArgument(format, check);
   va_end(check);
   if (nonFinite) {
-    nonFiniteSeen.store(true, std::memory_order_relaxed);
+    noteNonFinite();
     va_end(args);
     va_end(again);
     return;
@@ -306,8 +335,7 @@ size_t formatShortDecimal(char* text, float value) {
 size_t formatReal(char* text, float value) {
   const size_t shortLength = formatShortDecimal(text, value);
   if (shortLength != 0) return shortLength;
-  // The section writers format on several threads: the mark is atomic.
-  if (!std::isfinite(value)) nonFiniteSeen.store(true, std::memory_order_relaxed);
+  if (!std::isfinite(value)) noteNonFinite();
   uint32_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   CachedReal& cached = realCache[(bits * 2654435761u) >> (32 - RealCacheBits)];

@@ -41,7 +41,18 @@ void outPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // be formatted on several threads and written in order. The text in
 // `buffer` is complete once the thread's output is redirected elsewhere (or
 // back to the file); until then its end may hold room not yet written.
+// A number that is not finite on a redirected thread does not stop the
+// design file at once: threadNonFiniteAt() gives where in `buffer` it
+// stood, and the writer of the buffer passes that place on with
+// writeUntilNonFinite().
 void redirectThreadOutput(std::string* buffer);
+// Where in the redirected buffer the first number that was not finite was
+// to be written, or std::string::npos; ask before the redirection ends.
+size_t threadNonFiniteAt();
+// Writes `text` formatted apart, with the first number that was not finite
+// at `nonFiniteAt` (or npos): the text before it is written as if it had
+// been formatted here, and from the number on nothing more reaches the file.
+void writeUntilNonFinite(std::string_view text, size_t nonFiniteAt);
 // The common case, a text that fits the room left in the buffer, is copied
 // right here; literals have their length known where they are written.
 inline void outWrite(std::string_view text) {

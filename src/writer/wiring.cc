@@ -107,6 +107,7 @@ struct alignas(64) Chunk {
   std::string text;
   int status = 0;  // 1: a wire names no Layer; the text ends before it
   bool outOfMemory = false;
+  size_t nonFiniteAt = std::string::npos;  // see threadNonFiniteAt()
 };
 
 // Items per chunk: enough to outweigh the hand-over between threads, few
@@ -135,6 +136,7 @@ void formatChunk(const ChunkRange& range, Chunk* chunk) {
   } catch (const std::bad_alloc&) {
     chunk->outOfMemory = true;
   }
+  chunk->nonFiniteAt = threadNonFiniteAt();
   redirectThreadOutput(nullptr);
 }
 
@@ -274,7 +276,10 @@ int writeWiringSection() {
   Workers workers(ranges, ring, threads > 1 ? threads : 0);
   for (size_t c = 0; c < ranges.size(); ++c) {
     const Chunk& chunk = workers.take(c);
-    outWrite(chunk.text);
+    // After a number that is not finite nothing reaches the file, but the
+    // items are still formatted, as one thread would, for the failures
+    // further on.
+    writeUntilNonFinite(chunk.text, chunk.nonFiniteAt);
     if (chunk.outOfMemory) throw std::bad_alloc();
     if (chunk.status != 0) return 1;
     workers.release(c);

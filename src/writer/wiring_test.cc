@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -220,6 +221,26 @@ TEST_F(WiringTest, WireOnAnUnknownLayerMidwayEndsTheTextWhileLaterChunksAreForma
   for (int i = 0; i < Failing; ++i) expected += manyWireText(i);
   EXPECT_NE(writeWiringSection(), 0);
   EXPECT_TRUE(takeOutputCapture() == expected);
+}
+
+TEST_F(WiringTest, ANumberThatIsNotFiniteEndsTheFileWhereOneThreadWould) {
+  // The chunks around the one with the number are formatted on other
+  // threads at the same time: the file must still end just before it.
+  constexpr int Wires = 60000;
+  constexpr int Bad = 30000;  // counted from the newest, the first written
+  for (int i = Wires - 1; i >= 0; --i) {
+    const float y = i == Bad ? std::numeric_limits<float>::infinity() : 1.0f;
+    addWire(Path, 1, 10, {{static_cast<float>(i), 0}, {static_cast<float>(i), y}}, gnd);
+  }
+  std::string expected = " (wiring \n";
+  for (int i = 0; i < Bad; ++i) expected += manyWireText(i);
+  // The point with the number is dropped whole.
+  expected += "  (wire\n    (path Top 10\n       " + std::to_string(Bad) + " 0 ";
+  EXPECT_EQ(writeWiringSection(), 0);
+  EXPECT_TRUE(outputNonFinite());
+  const std::string written = takeOutputCapture();
+  EXPECT_TRUE(written == expected)
+      << written.substr(written.size() > 200 ? written.size() - 200 : 0);
 }
 
 TEST_F(WiringTest, FreeViasAndPads) {
