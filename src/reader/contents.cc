@@ -261,6 +261,36 @@ int readLayerState() {
   });
 }
 
+// A board wire on a line of its own in the common form, read before the
+// line is split: 1, 0 when the next line is not one (nothing read), or -1
+// when memory is short.
+int readWholeBoardLine(int16_t layer) {
+  WholeLine whole;
+  if (!whole.present()) return 0;
+  Design& d = design();
+  float ends[4] = {};
+  float width = 0.0f;
+  whole.blanks();
+  if (!whole.literal("(line (pt ") || !whole.number(&ends[0], ' ') || !whole.literal(" ") ||
+      !whole.number(&ends[1], ')') || !whole.literal(") (pt ") || !whole.number(&ends[2], ' ') ||
+      !whole.literal(" ") || !whole.number(&ends[3], ')') || !whole.literal(") (width ") ||
+      !whole.number(&width, ')') || !whole.literal(") (netNameRef ") || !whole.name(')') ||
+      !whole.literal("))") || !whole.lineEnd()) {
+    return 0;
+  }
+  Net* net = findNet(whole.nameView());
+  if (net == nullptr) return 0;
+  whole.take(whole.nameCode());
+  Wire* wire = d.boardWires.add();
+  if (wire == nullptr) return -1;
+  std::copy(ends, ends + 4, wire->ends);
+  wire->points = 2;
+  wire->width = width;
+  wire->layer = layer;
+  wire->net = net;
+  return 1;
+}
+
 }  // namespace
 
 int readLayerContents(PatternDef* pattern) {
@@ -269,74 +299,83 @@ int readLayerContents(PatternDef* pattern) {
   const Layer* layer = nullptr;
   Design& d = design();
 
-  return readItems([&] {
-    const bool boardLayer = onBoard && layer != nullptr && layer->type == BoardLayerType;
-    if (equalsIgnoreCase(tokenText, "layerNumRef")) {
-      if (readShort(&layerNumber) != 0 || expectClose() != 0) return 1;
-      if (onBoard) {
-        layer = findLayerByNumber(layerNumber);
-        // Contents of a layer the board does not have are dropped whole.
-        if (layer == nullptr) return skipGroup() == 0 ? GroupDone : 1;
-      }
-    } else if (equalsIgnoreCase(tokenText, "line")) {
-      if (onBoard && !boardLayer) {
-        // Copper: a board wire held by its end points.
-        LineItem item;
-        if (readLineItem(&item) != 0) return 1;
-        Wire* wire = d.boardWires.add();
-        if (wire == nullptr) return 1;
-        std::copy(item.ends, item.ends + 4, wire->ends);
-        wire->points = item.points;
-        wire->width = item.width;
-        wire->layer = layerNumber;
-        wire->net = item.net;
-      } else {
-        Shape* line = readLine(layerNumber);
-        if (line == nullptr || keepLineOrArc(pattern, boardLayer, line) != 0) return 1;
-      }
-    } else if (equalsIgnoreCase(tokenText, "arc")) {
-      Shape* arc = readArc(layerNumber, boardLayer ? 1 : 0);
-      if (arc == nullptr || keepLineOrArc(pattern, boardLayer, arc) != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
-      if (readKeepoutPolygon(pattern, layerNumber) != 0) return 1;
-    } else if (equalsIgnoreCase(tokenText, "poly") || equalsIgnoreCase(tokenText, "pcbPoly")) {
-      Shape* polygon = readPolygon(layerNumber);
-      if (polygon == nullptr) return 1;
-      if (!onBoard) {
-        pushShape(&pattern->graphics, polygon);
-      } else if (newShapeWire(polygon) == nullptr) {
-        return 1;
-      }
-    } else if (equalsIgnoreCase(tokenText, "text")) {
-      Shape* box = readText(layerNumber);
-      // A text that cannot be read is dropped, unless a number in it was too large.
-      if (box == nullptr && d.numberTooLarge) return 1;
-      if (box != nullptr) pushShape(onBoard ? &d.boardKeepouts : &pattern->keepouts, box);
-    } else if (equalsIgnoreCase(tokenText, "planeObj")) {
-      // A footprint cannot carry a plane.
-      if (!onBoard) {
-        noteReadFailure("a pattern cannot hold a planeObj");
-        return 1;
-      }
-      Shape* plane = readPlaneObj(layerNumber);
-      if (plane == nullptr) return 1;
-      pushShape(&d.planeAreas, plane);
-    } else if (onBoard && equalsIgnoreCase(tokenText, "copperPour95")) {
-      // A pour of the newer form: its outline and net as for a planeObj; the
-      // fill settings and islands are not kept.
-      d.newerDialect = true;
-      Shape* pour = readPlaneObj(layerNumber);
-      if (pour == nullptr) return 1;
-      pour->width = 0.0f;
-      bool planeLayer = layer != nullptr && layer->type == PlaneLayerType;
-      pushShape(planeLayer ? &d.planeAreas : &d.pourAreas, pour);
-    } else if (!onBoard && equalsIgnoreCase(tokenText, "attr")) {
-      if (readPatternAttr(pattern) != 0) return 1;
-    } else if (skipGroup() != 0) {
-      return 1;
-    }
-    return 0;
-  });
+  const auto onBoardLayer = [&] {
+    return onBoard && layer != nullptr && layer->type == BoardLayerType;
+  };
+  // The board's copper lines, most of a board, are read a line at a time.
+  const auto quickItem = [&] {
+    return onBoard && !onBoardLayer() ? readWholeBoardLine(layerNumber) : 0;
+  };
+  return readItems(
+      [&] {
+        const bool boardLayer = onBoardLayer();
+        if (equalsIgnoreCase(tokenText, "layerNumRef")) {
+          if (readShort(&layerNumber) != 0 || expectClose() != 0) return 1;
+          if (onBoard) {
+            layer = findLayerByNumber(layerNumber);
+            // Contents of a layer the board does not have are dropped whole.
+            if (layer == nullptr) return skipGroup() == 0 ? GroupDone : 1;
+          }
+        } else if (equalsIgnoreCase(tokenText, "line")) {
+          if (onBoard && !boardLayer) {
+            // Copper: a board wire held by its end points.
+            LineItem item;
+            if (readLineItem(&item) != 0) return 1;
+            Wire* wire = d.boardWires.add();
+            if (wire == nullptr) return 1;
+            std::copy(item.ends, item.ends + 4, wire->ends);
+            wire->points = item.points;
+            wire->width = item.width;
+            wire->layer = layerNumber;
+            wire->net = item.net;
+          } else {
+            Shape* line = readLine(layerNumber);
+            if (line == nullptr || keepLineOrArc(pattern, boardLayer, line) != 0) return 1;
+          }
+        } else if (equalsIgnoreCase(tokenText, "arc")) {
+          Shape* arc = readArc(layerNumber, boardLayer ? 1 : 0);
+          if (arc == nullptr || keepLineOrArc(pattern, boardLayer, arc) != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
+          if (readKeepoutPolygon(pattern, layerNumber) != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "poly") || equalsIgnoreCase(tokenText, "pcbPoly")) {
+          Shape* polygon = readPolygon(layerNumber);
+          if (polygon == nullptr) return 1;
+          if (!onBoard) {
+            pushShape(&pattern->graphics, polygon);
+          } else if (newShapeWire(polygon) == nullptr) {
+            return 1;
+          }
+        } else if (equalsIgnoreCase(tokenText, "text")) {
+          Shape* box = readText(layerNumber);
+          // A text that cannot be read is dropped, unless a number in it was too large.
+          if (box == nullptr && d.numberTooLarge) return 1;
+          if (box != nullptr) pushShape(onBoard ? &d.boardKeepouts : &pattern->keepouts, box);
+        } else if (equalsIgnoreCase(tokenText, "planeObj")) {
+          // A footprint cannot carry a plane.
+          if (!onBoard) {
+            noteReadFailure("a pattern cannot hold a planeObj");
+            return 1;
+          }
+          Shape* plane = readPlaneObj(layerNumber);
+          if (plane == nullptr) return 1;
+          pushShape(&d.planeAreas, plane);
+        } else if (onBoard && equalsIgnoreCase(tokenText, "copperPour95")) {
+          // A pour of the newer form: its outline and net as for a planeObj; the
+          // fill settings and islands are not kept.
+          d.newerDialect = true;
+          Shape* pour = readPlaneObj(layerNumber);
+          if (pour == nullptr) return 1;
+          pour->width = 0.0f;
+          bool planeLayer = layer != nullptr && layer->type == PlaneLayerType;
+          pushShape(planeLayer ? &d.planeAreas : &d.pourAreas, pour);
+        } else if (!onBoard && equalsIgnoreCase(tokenText, "attr")) {
+          if (readPatternAttr(pattern) != 0) return 1;
+        } else if (skipGroup() != 0) {
+          return 1;
+        }
+        return 0;
+      },
+      quickItem);
 }
 
 namespace {

@@ -27,12 +27,6 @@ int closedBy(int matchResult);
 // the group ends there as if closed.
 constexpr int GroupDone = 2;
 
-// The one item loop of every group: for each "(" that follows, reads the
-// item's keyword into tokenText and calls `readItem()`, which consumes the
-// item through its ")". The loop ends at the first other token (or the end
-// of the input), whose result from matchNext (1 or -1) goes to `ended`, or
-// when an item returns GroupDone (`ended` is then 0). Non-zero, and `ended`
-// left alone, as soon as a keyword cannot be read or an item fails.
 // The "(" and the keyword of the next item when both stand in the current
 // line's table: passed, with the keyword read into tokenText as readToken()
 // reads it. False, with nothing passed, otherwise.
@@ -40,10 +34,24 @@ bool quickItemStart();
 // The same for the keyword alone, once its "(" was read.
 bool quickKeyword();
 
-template <class ItemReader>
-int walkItems(ItemReader&& readItem, int* ended) {
+// The one item loop of every group: for each "(" that follows, reads the
+// item's keyword into tokenText and calls `readItem()`, which consumes the
+// item through its ")". The loop ends at the first other token (or the end
+// of the input), whose result from matchNext (1 or -1) goes to `ended`, or
+// when an item returns GroupDone (`ended` is then 0). Non-zero, and `ended`
+// left alone, as soon as a keyword cannot be read or an item fails.
+//
+// Before each item `quickItem()` may read a whole item of a common form at
+// once, leaving everything as the loop and `readItem()` would: it gives 1
+// then, 0 when the next item is not of that form (nothing read), or -1 when
+// it failed.
+template <class ItemReader, class QuickReader>
+int walkItems(ItemReader&& readItem, int* ended, QuickReader&& quickItem) {
   int matched = 0;
   for (;;) {
+    const int quick = quickItem();
+    if (quick < 0) return 1;
+    if (quick > 0) continue;
     if (!quickItemStart()) {
       if ((matched = matchNext("(", tokenText)) != 0) break;
       if (!quickKeyword() && readToken() != 0) return 1;
@@ -59,12 +67,26 @@ int walkItems(ItemReader&& readItem, int* ended) {
   return 0;
 }
 
+// walkItems() without a quick reader.
+template <class ItemReader>
+int walkItems(ItemReader&& readItem, int* ended) {
+  return walkItems(readItem, ended, [] { return 0; });
+}
+
 // walkItems(), then the token that ended the loop must close the group:
 // 0 when every item was read and the group was closed by ")".
 template <class ItemReader>
 int readItems(ItemReader&& readItem) {
   int ended = 0;
   if (walkItems(readItem, &ended) != 0) return 1;
+  return closedBy(ended);
+}
+
+// readItems() with a quick reader, as walkItems() takes one.
+template <class ItemReader, class QuickReader>
+int readItems(ItemReader&& readItem, QuickReader&& quickItem) {
+  int ended = 0;
+  if (walkItems(readItem, &ended, quickItem) != 0) return 1;
   return closedBy(ended);
 }
 

@@ -90,16 +90,51 @@ int readFreePadSide(bool rotation, float* turn, int32_t* flipped) {
   return 0;
 }
 
+// A board via on a line of its own in the common form, read before the line
+// is split: 1, 0 when the next line is not one (nothing read), or -1 when
+// memory is short.
+int readWholeBoardVia() {
+  WholeLine whole;
+  if (!whole.present()) return 0;
+  float x = 0.0f;
+  float y = 0.0f;
+  whole.blanks();
+  if (!whole.literal("(via (viaStyleRef ") || !whole.name(')')) return 0;
+  PadStyle* style = findPadStyle(whole.nameText(), viaDef);
+  if (style == nullptr || !whole.literal(") (pt ") || !whole.number(&x, ' ') ||
+      !whole.literal(" ") || !whole.number(&y, ')') || !whole.literal(") (netNameRef ") ||
+      !whole.name(')') || !whole.literal("))") || !whole.lineEnd()) {
+    return 0;
+  }
+  Net* net = findNet(whole.nameView());
+  if (net == nullptr) return 0;
+  whole.take(whole.nameCode());
+  uint16_t flags = used;
+  if ((style->flags & viaListed) == 0) flags |= spare;
+  addPadStyleFlags(style, flags);
+  FreePad* pad = design().freePads.add();
+  if (pad == nullptr) return -1;
+  pad->kind = 1;
+  pad->x = x;
+  pad->y = y;
+  pad->net = net;
+  pad->style = style;
+  return 1;
+}
+
 }  // namespace
 
 int readMultiLayer() {
-  return readItems([] {
-    if (equalsIgnoreCase(tokenText, "pattern")) return readPatternInstance();
-    if (equalsIgnoreCase(tokenText, "via")) return readFreePad(1, &design().freePads);
-    if (equalsIgnoreCase(tokenText, "pad")) return readFreePad(2, &design().freePads);
-    if (equalsIgnoreCase(tokenText, "polyKeepOut")) return readBoardKeepout();
-    return skipGroup();
-  });
+  return readItems(
+      [] {
+        if (equalsIgnoreCase(tokenText, "pattern")) return readPatternInstance();
+        if (equalsIgnoreCase(tokenText, "via")) return readFreePad(1, &design().freePads);
+        if (equalsIgnoreCase(tokenText, "pad")) return readFreePad(2, &design().freePads);
+        if (equalsIgnoreCase(tokenText, "polyKeepOut")) return readBoardKeepout();
+        return skipGroup();
+      },
+      // The board's vias, as many as its lines, are read a line at a time.
+      [] { return readWholeBoardVia(); });
 }
 
 int readPatternInstance() {

@@ -14,6 +14,8 @@
 
 #include "base/text.h"
 #include "tokens/cursor.h"
+#include "tokens/settings.h"
+#include "tokens/sources.h"
 #include "tokens/split.h"
 
 class QuickItem {
@@ -102,6 +104,58 @@ class QuickItem {
   int32_t lastCode_;  // the current token's code as the general way would leave it
   size_t nameLength_ = 0;
   char nameText_[TokenTextSize];  // set by name(); left unfilled until then
+};
+
+// Matching a whole line of a common form on its bytes, before it is split:
+// a board's million lines and vias are mostly written one to a line, with
+// single blanks, as (line (pt X Y) (pt X Y) (width W) (netNameRef "NAME")).
+// Each step passes what it matches; nothing is taken until take(). A step
+// that fails leaves the line to the token reader.
+class WholeLine {
+ public:
+  WholeLine();
+  bool present() const { return !ahead_.bytes.empty(); }
+  // Blanks, none or more.
+  void blanks() {
+    while (classOf(*p_) == ScanBlank) ++p_;
+  }
+  // The next bytes are exactly `text`.
+  bool literal(std::string_view text) {
+    if (static_cast<size_t>(end_ - p_) < text.size() ||
+        std::memcmp(p_, text.data(), text.size()) != 0) {
+      return false;
+    }
+    p_ += text.size();
+    return true;
+  }
+  // A number token ended by the byte `after`, with the value the token
+  // reader gives it; a number that is not finite is left to the readers.
+  bool number(float* value, char after);
+  // A name ended by the byte `after`: a run of plain bytes, or such a run
+  // between quotes; nameText() then holds its token text and nameCode() the
+  // token's code.
+  bool name(char after);
+  const char* nameText() const { return name_; }
+  std::string_view nameView() const { return std::string_view(name_, nameLength_); }
+  int32_t nameCode() const { return nameCode_; }
+  // Blanks and the line end: the whole line has matched.
+  bool lineEnd();
+  // Takes the matched line as read and split, every token of it handed out,
+  // and leaves the current token as the item loop leaves it after the
+  // item's ")" when `code` is the code of the token read last.
+  void take(int32_t code);
+
+ private:
+  uint8_t classOf(char c) const { return ahead_.classOf[static_cast<unsigned char>(c)]; }
+
+  LineAhead ahead_;
+  const char* begin_ = nullptr;
+  const char* p_ = nullptr;
+  const char* end_ = nullptr;  // the end of the bytes given: a NUL byte stands there
+  size_t length_ = 0;          // of the matched line with its line end
+  size_t nameLength_ = 0;
+  int32_t nameCode_ = Text;
+  char name_[TokenTextSize];  // set by name()
 };
 
 // Keyword compares of the quick readers: the length first.

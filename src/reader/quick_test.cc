@@ -13,14 +13,17 @@
 
 #include "base/messages.h"
 #include "design/design.h"
+#include "design/layers.h"
 #include "design/nets.h"
 #include "design/placed.h"
 #include "design/styles.h"
+#include "design/wires.h"
 #include "reader/contents.h"
 #include "reader/items.h"
 #include "reader/placed.h"
 #include "support/testing.h"
 #include "tokens/cursor.h"
+#include "tokens/sources.h"
 
 namespace {
 
@@ -150,6 +153,113 @@ TEST(QuickFreePad, ReadsAsTheGeneralLoopDoes) {
     for (int16_t kind : {int16_t{1}, int16_t{2}}) {
       EXPECT_EQ(readFreePadOnce(body, kind), readFreePadOnce(spreadOverLines(body), kind))
           << body << " kind " << kind;
+    }
+  }
+}
+
+// Whole lines of the common forms are read before they are split. Each
+// case is read as written and once more with one blank doubled after the
+// item's keyword, which the whole-line readers never take while the tokens
+// stay the same, so the token readers read that one: both must agree in
+// everything, the line number too.
+std::string doubledBlank(std::string text, const char* keyword) {
+  const std::string key = std::string("(") + keyword + " ";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + key.size())) {
+    text.insert(at + key.size() - 1, " ");
+  }
+  return text;
+}
+
+std::string wiresOf() {
+  std::string text;
+  for (const Shape* shape : boardWireShapes()) {
+    text += "[layer " + std::to_string(shape->layer) + " type " + std::to_string(shape->type) +
+            " width " + floats({shape->width}) + "points ";
+    for (const Point* p = shape->firstPoint; p != nullptr; p = p->next)
+      text += floats({p->x, p->y});
+    text += "net " + std::string(shape->net != nullptr ? shape->net->name : "-") + "]";
+  }
+  return text;
+}
+
+std::string padsOf() {
+  std::string text;
+  for (const FreePad& p : design().freePads) {
+    text += "[kind " + std::to_string(p.kind) + " at " + floats({p.x, p.y, p.rotation}) + "style " +
+            (p.style != nullptr ? p.style->name : "-") + " net " +
+            (p.net != nullptr ? p.net->name : "-") + "]";
+  }
+  return text;
+}
+
+std::string readBoardOnce(const std::string& body, bool vias) {
+  startReading(body.c_str());
+  addNets();
+  Layer* top = newLayer("Top");
+  top->number = 1;
+  top->type = SignalLayerType;
+  design().layerIndexStale = true;
+  PadStyle* listed = newPadStyle("V1");
+  addPadStyleFlags(listed, viaDef | viaListed);
+  PadStyle* spareStyle = newPadStyle("V2");
+  addPadStyleFlags(spareStyle, viaDef);
+  EXPECT_EQ(nextWord(), vias ? "multiLayer" : "layerContents");
+  const int status = vias ? readMultiLayer() : readLayerContents(nullptr);
+  std::string seen = "status " + std::to_string(status) + " wires " + wiresOf() + " pads " +
+                     padsOf() + " flags " + std::to_string(listed->flags) + " " +
+                     std::to_string(spareStyle->flags);
+  if (status == 0) {
+    seen += " token [" + std::string(tokenText) + "] code " + std::to_string(tokenCode);
+    seen += " then " + nextWord();
+  }
+  seen += " line " + std::to_string(currentLineNumber());
+  seen += " reason [" + readFailureReason() + "] log [" + takeLogCapture() + "]";
+  return seen;
+}
+
+TEST(WholeLines, BoardLinesReadAsTheTokenReadersRead) {
+  const char* const lines[] = {
+      "    (line (pt 2684 200) (pt 2686.5 201.5) (width 8) (netNameRef \"GND\"))",
+      "(line (pt -1 -2.25) (pt 0.5 .5) (width 0.1) (netNameRef GND))  ",
+      "\t(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"5\"))",  // a name that reads as a number
+      "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"NOSUCH\"))",  // fails
+      "(line (pt 1 2) (pt 3 4) (width 8 mil) (netNameRef \"GND\"))",
+      "(line (pt 1 2) (pt 3 4) (width 8mil) (netNameRef \"GND\"))",
+      "(line (pt 1e39 2) (pt 3 4) (width 8) (netNameRef \"GND\"))",
+      "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"\"))",
+      "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"G D\"))",
+      "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"GND\")) (line (pt 5 6))",
+      "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"GND\"))\r",
+      "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"GND\") )",
+      "(line (pt 79247252.6 0.809832427) (pt 3 4) (width 83039437/438347414) (netNameRef GND))",
+      "(LINE (pt 1 2) (pt 3 4) (width 8) (netNameRef \"GND\"))",
+      "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"gnd\"))",
+  };
+  for (const char* line : lines) {
+    for (const char* after : {"\n", "\n\n# a comment\n", ""}) {
+      const std::string body =
+          std::string("layerContents (layerNumRef 1)\n") + line + "\n" + line + after + ") next";
+      EXPECT_EQ(readBoardOnce(body, false), readBoardOnce(doubledBlank(body, "line"), false))
+          << line;
+    }
+  }
+}
+
+TEST(WholeLines, BoardViasReadAsTheTokenReadersRead) {
+  const char* const lines[] = {
+      "    (via (viaStyleRef \"V1\") (pt 1373 497) (netNameRef \"GND\"))",
+      "(via (viaStyleRef V2) (pt -1 0.5) (netNameRef GND))",  // a spare style
+      "(via (viaStyleRef \"v1\") (pt 1 2) (netNameRef \"GND\"))",
+      "(via (viaStyleRef \"NOSUCH\") (pt 1 2) (netNameRef \"GND\"))",
+      "(via (viaStyleRef \"V1\") (pt 1 2) (netNameRef \"NOSUCH\"))",
+      "(via (viaStyleRef \"V1\") (pt 1 mm 2) (netNameRef \"GND\"))",
+      "(via (viaStyleRef \"V1\") (pt 1 2) (netNameRef \"5\")) ",
+      "(via (viaStyleRef \"V1\") (pt 1 2) (netNameRef \"GND\")) (via (viaStyleRef V1) (pt 3 4))",
+  };
+  for (const char* line : lines) {
+    for (const char* after : {"\n", "\r\n", ""}) {
+      const std::string body = std::string("multiLayer\n") + line + "\n" + line + after + ") next";
+      EXPECT_EQ(readBoardOnce(body, true), readBoardOnce(doubledBlank(body, "via"), true)) << line;
     }
   }
 }

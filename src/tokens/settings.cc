@@ -52,4 +52,16 @@ void deriveSplitTables(const ReaderSettings& settings, SplitTables* tables) {
   tables->blockClass['\\'] = ScanStop;
   tables->blockClass['\0'] = ScanStop;
   for (unsigned char c : {'\n', '\r', '\\', '\0'}) tables->blockStopsQuoted[c] = true;
+
+  bool formatBytes =
+      tables->scan && tables->blockClass[' '] == ScanBlank &&
+      tables->blockClass['\t'] == ScanBlank && tables->blockClass['('] == ScanSeparator &&
+      tables->blockClass[')'] == ScanSeparator && tables->blockClass['"'] == ScanQuote &&
+      settings.commentChar != '(' && settings.commentChar != ' ' && settings.commentChar != '\t';
+  for (unsigned c = 0; c < 128 && formatBytes; ++c) {
+    const bool letterOrDigit =
+        (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (letterOrDigit && tables->blockClass[c] != ScanPlain) formatBytes = false;
+  }
+  tables->wholeLines = formatBytes;
 }

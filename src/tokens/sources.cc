@@ -435,6 +435,45 @@ int readNextLine() {
   return r.table.count > 0 && !readerFailed() ? 0 : 1;
 }
 
+LineAhead peekLineAhead() {
+  const TokenReader& r = tokenReader();
+  const CharSource& s = r.source;
+  if (!r.tables.wholeLines || r.settings.statementMode != 0 || r.cursor < r.table.count ||
+      r.table.splitFrom >= 0 || readerFailed()) {
+    return {};
+  }
+  // A comment line is the line reading's to skip.
+  const char comment = r.settings.commentChar;
+  std::string_view bytes;
+  if (s.file != nullptr && s.fileBuffer != nullptr && s.filePos < s.fileLen) {
+    bytes = std::string_view(s.fileBuffer.get() + s.filePos, s.fileLen - s.filePos);
+  } else if (s.file == nullptr && s.hasText && s.textPos < s.text.size()) {
+    bytes = std::string_view(s.text).substr(s.textPos);
+  }
+  if (bytes.empty() || (comment != '\0' && bytes[0] == comment)) return {};
+  return LineAhead{bytes, r.tables.blockClass.data()};
+}
+
+void takeLineAhead(size_t length) {
+  TokenReader& r = tokenReader();
+  CharSource& s = r.source;
+  const char* begin =
+      s.file != nullptr ? s.fileBuffer.get() + s.filePos : s.text.data() + s.textPos;
+  size_t text = length;
+  while (text > 0 && (begin[text - 1] == '\n' || begin[text - 1] == '\r')) --text;
+  r.line = std::string_view(begin, text);
+  if (s.file != nullptr) {
+    s.filePos += length;
+  } else {
+    s.textPos += length;
+  }
+  r.table.count = 0;
+  r.table.splitFrom = -1;
+  r.cursor = 0;
+  r.hasLine = true;
+  countLine(r);
+}
+
 bool readerFailed() {
   const TokenReader& r = tokenReader();
   return r.outOfMemory || r.badByte;
