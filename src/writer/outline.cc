@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -19,42 +18,71 @@ namespace {
 // in the end's cell or a neighbouring one; pointsCoincide then decides
 // exactly. Each grid is built the first time a tolerance of its size is asked
 // for.
+//
+// Pieces are known by their position in list order. A grid keeps the entries
+// of each cell side by side in list order, each with a copy of its piece's
+// two end points, and the index keeps its own chained flags; so a search
+// reads a few neighbouring entries and never the pieces themselves, which lie
+// scattered in memory when the outline is long.
 class OutlineIndex {
  public:
-  explicit OutlineIndex(Shape* pieces) {
+  static constexpr uint32_t None = UINT32_MAX;
+
+  // Indexes `pieces` and remembers where `start` stands among them.
+  OutlineIndex(Shape* pieces, const Shape* start) {
     for (Shape* piece = pieces; piece != nullptr; piece = piece->next) {
       // A piece without points has no end that could meet the outline.
       if (piece->firstPoint == nullptr || piece->lastPoint == nullptr) continue;
-      everyPiece_.pieces.push_back(static_cast<uint32_t>(pieces_.size()));
-      everyPiece_.skip.push_back(static_cast<uint32_t>(pieces_.size()));
+      if (piece == start) start_ = static_cast<uint32_t>(pieces_.size());
       pieces_.push_back(piece);
+      ends_.push_back(Ends{piece->firstPoint->x, piece->firstPoint->y, piece->lastPoint->x,
+                           piece->lastPoint->y});
+      chained_.push_back(piece->chained != 0 ? uint8_t{1} : uint8_t{0});
     }
   }
 
-  Shape* nextPiece(const Point* end, float width) {
-    if (end == nullptr) return nullptr;
-    uint32_t best = static_cast<uint32_t>(pieces_.size());
+  // The position of the start piece, or None when it has no place here.
+  uint32_t start() const { return start_; }
+
+  Shape* piece(uint32_t position) const {
+    return position < pieces_.size() ? pieces_[position] : nullptr;
+  }
+
+  // Called for every piece chained while the index is in use.
+  void markChained(uint32_t position) {
+    if (position < chained_.size()) chained_[position] = 1;
+  }
+
+  // The position of the next piece, or None.
+  uint32_t nextPiece(const Point* end, float width) {
+    if (end == nullptr) return None;
     float tolerance = width > 0.0f ? width : 1.0f;
     bool xWild = std::isnan(end->x);
     bool yWild = std::isnan(end->y);
+    Range ranges[16];
+    size_t count = 0;
+    Grid* grid;
     if (std::isinf(tolerance) || (xWild && yWild)) {
       // Every end meets this one: the first piece left is the next.
-      scan(everyPiece_, end, width, &best);
+      grid = &everyPiece();
+      ranges[count++] = Range{0, static_cast<uint32_t>(grid->entries.size())};
     } else {
       int shift = std::ilogb(static_cast<double>(tolerance)) + 1;
-      Grid& grid = gridFor(shift, xWild ? YOnly : (yWild ? XOnly : Both));
-      std::vector<int64_t> xKeys = xWild ? std::vector<int64_t>{0} : keysAround(end->x, shift);
-      std::vector<int64_t> yKeys = yWild ? std::vector<int64_t>{0} : keysAround(end->y, shift);
-      std::vector<Bucket*> cells;
-      for (int64_t x : xKeys) {
-        for (int64_t y : yKeys) {
-          auto found = grid.find(CellKey{x, y});
-          if (found != grid.end()) cells.push_back(&found->second);
+      grid = &gridFor(shift, xWild ? YOnly : (yWild ? XOnly : Both));
+      int64_t xKeys[4];
+      int64_t yKeys[4];
+      size_t xCount =
+          xWild ? (xKeys[0] = 0, 1) : keysAround(end->x, grid->scale, grid->xNotANumber, xKeys);
+      size_t yCount =
+          yWild ? (yKeys[0] = 0, 1) : keysAround(end->y, grid->scale, grid->yNotANumber, yKeys);
+      for (size_t i = 0; i < xCount; ++i) {
+        for (size_t j = 0; j < yCount; ++j) {
+          const Cell* cell = grid->find(xKeys[i], yKeys[j]);
+          if (cell != nullptr) ranges[count++] = Range{cell->begin, cell->end};
         }
       }
-      scanInOrder(cells, end, width, &best);
     }
-    return best < pieces_.size() ? pieces_[best] : nullptr;
+    return firstMeeting(*grid, ranges, count, end, width);
   }
 
  private:
@@ -69,122 +97,246 @@ class OutlineIndex {
   // not have as a number cannot narrow the search.
   enum Mode { Both = 0, XOnly = 1, YOnly = 2 };
 
-  struct CellKey {
+  struct Ends {
+    float firstX;
+    float firstY;
+    float lastX;
+    float lastY;
+  };
+  // A piece filed in one cell. While the piece is chained, `skip` leads to
+  // an entry of the same cell at or before the next one that is not.
+  struct Entry {
+    uint32_t piece;
+    uint32_t skip;
+    Ends ends;
+  };
+  // The entries of one cell are entries[begin, end); end == 0 marks a free
+  // slot of the cell table.
+  struct Cell {
     int64_t x;
     int64_t y;
-    bool operator==(const CellKey& other) const { return x == other.x && y == other.y; }
+    uint32_t begin;
+    uint32_t end;
   };
-  struct CellKeyHash {
-    size_t operator()(const CellKey& key) const {
-      uint64_t h = static_cast<uint64_t>(key.x) * 0x9E3779B97F4A7C15ull;
-      h ^= static_cast<uint64_t>(key.y) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  struct Range {
+    uint32_t begin;
+    uint32_t end;
+  };
+
+  struct Grid {
+    std::vector<Entry> entries;
+    std::vector<Cell> cells;  // open addressing; the size is a power of two
+    size_t used = 0;
+    double scale = 1.0;        // cells per unit
+    bool xNotANumber = false;  // some point has the key of "not a number" in x
+    bool yNotANumber = false;
+
+    static size_t hash(int64_t x, int64_t y) {
+      uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull;
+      h ^= static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full;
+      h ^= h >> 29;
+      h *= 0xBF58476D1CE4E5B9ull;
+      h ^= h >> 32;
       return static_cast<size_t>(h);
     }
-  };
-  // Pieces whose ends fall into one cell, in list order. skip[i] leads past
-  // entries already chained, so chained pieces are stepped over only once.
-  struct Bucket {
-    std::vector<uint32_t> pieces;
-    std::vector<uint32_t> skip;
-  };
-  using Grid = std::unordered_map<CellKey, Bucket, CellKeyHash>;
 
-  static int64_t cellOf(float value, int shift) {
+    // The cell with these keys, or null.
+    Cell* find(int64_t x, int64_t y) {
+      if (cells.empty()) return nullptr;
+      size_t mask = cells.size() - 1;
+      for (size_t at = hash(x, y) & mask;; at = (at + 1) & mask) {
+        Cell& cell = cells[at];
+        if (cell.end == 0) return nullptr;
+        if (cell.x == x && cell.y == y) return &cell;
+      }
+    }
+
+    // The slot of the cell with these keys, made when it is new.
+    size_t slotFor(int64_t x, int64_t y) {
+      if ((used + 1) * 2 > cells.size()) grow();
+      size_t mask = cells.size() - 1;
+      size_t at = hash(x, y) & mask;
+      while (cells[at].end != 0) {
+        if (cells[at].x == x && cells[at].y == y) return at;
+        at = (at + 1) & mask;
+      }
+      cells[at] = Cell{x, y, 0, 0};
+      ++used;
+      return at;
+    }
+
+    void grow() {
+      std::vector<Cell> old;
+      old.swap(cells);
+      cells.assign(old.empty() ? 64 : old.size() * 2, Cell{0, 0, 0, 0});
+      size_t mask = cells.size() - 1;
+      for (const Cell& cell : old) {
+        if (cell.end == 0) continue;
+        size_t at = hash(cell.x, cell.y) & mask;
+        while (cells[at].end != 0) at = (at + 1) & mask;
+        cells[at] = cell;
+      }
+    }
+  };
+
+  // `scale` is a power of two, so the product is exact in double precision.
+  static int64_t cellOf(float value, double scale) {
     if (std::isnan(value)) return NotANumberKey;
     if (std::isinf(value)) return value > 0 ? PlusInfinityKey : MinusInfinityKey;
-    // Scaling by a power of two is exact in double precision.
-    double cell = std::floor(std::ldexp(static_cast<double>(value), -shift));
+    double cell = std::floor(static_cast<double>(value) * scale);
     if (cell > CellLimit) cell = CellLimit;
     if (cell < -CellLimit) cell = -CellLimit;
     return static_cast<int64_t>(cell);
   }
 
-  static std::vector<int64_t> keysAround(float value, int shift) {
-    int64_t cell = cellOf(value, shift);
-    if (cell == PlusInfinityKey || cell == MinusInfinityKey) return {cell, NotANumberKey};
-    return {cell - 1, cell, cell + 1, NotANumberKey};
+  // The keys of the cells that can hold a point meeting `value`; the key of
+  // "not a number" only when some point has it.
+  static size_t keysAround(float value, double scale, bool notANumber, int64_t* keys) {
+    int64_t cell = cellOf(value, scale);
+    size_t count = 0;
+    if (cell == PlusInfinityKey || cell == MinusInfinityKey) {
+      keys[count++] = cell;
+    } else {
+      keys[count++] = cell - 1;
+      keys[count++] = cell;
+      keys[count++] = cell + 1;
+    }
+    if (notANumber) keys[count++] = NotANumberKey;
+    return count;
+  }
+
+  Grid& everyPiece() {
+    if (!everyPieceBuilt_) {
+      everyPieceBuilt_ = true;
+      for (uint32_t i = 0; i < pieces_.size(); ++i) {
+        everyPiece_.entries.push_back(Entry{i, i + 1, ends_[i]});
+      }
+    }
+    return everyPiece_;
   }
 
   Grid& gridFor(int shift, Mode mode) {
     int64_t id = static_cast<int64_t>(shift) * 4 + mode;
+    if (lastGrid_ != nullptr && lastGridId_ == id) return *lastGrid_;
     auto found = grids_.find(id);
-    if (found != grids_.end()) return found->second;
-    Grid& grid = grids_[id];
-    for (uint32_t i = 0; i < pieces_.size(); ++i) {
-      for (const Point* point : {pieces_[i]->firstPoint, pieces_[i]->lastPoint}) {
-        CellKey key{mode == YOnly ? 0 : cellOf(point->x, shift),
-                    mode == XOnly ? 0 : cellOf(point->y, shift)};
-        Bucket& bucket = grid[key];
-        if (!bucket.pieces.empty() && bucket.pieces.back() == i) continue;
-        bucket.skip.push_back(static_cast<uint32_t>(bucket.pieces.size()));
-        bucket.pieces.push_back(i);
-      }
+    if (found == grids_.end()) {
+      found = grids_.emplace(id, Grid{}).first;
+      build(&found->second, shift, mode);
     }
-    return grid;
+    lastGridId_ = id;
+    lastGrid_ = &found->second;
+    return found->second;
   }
 
-  // The first entry at or after `i` whose piece is not chained yet.
-  uint32_t aliveFrom(Bucket& bucket, uint32_t i) const {
-    uint32_t size = static_cast<uint32_t>(bucket.pieces.size());
+  // The cells a piece is filed under: one for each end point, once when
+  // both lie in the same cell.
+  static size_t keysOf(const Ends& ends, double scale, Mode mode, int64_t (*keys)[2]) {
+    auto key = [&](float x, float y, int64_t* out) {
+      out[0] = mode == YOnly ? 0 : cellOf(x, scale);
+      out[1] = mode == XOnly ? 0 : cellOf(y, scale);
+    };
+    key(ends.firstX, ends.firstY, keys[0]);
+    key(ends.lastX, ends.lastY, keys[1]);
+    return keys[1][0] == keys[0][0] && keys[1][1] == keys[0][1] ? 1 : 2;
+  }
+
+  // Files every piece under the cells of its end points, each cell's entries
+  // side by side in list order: the cells are made and counted first, then
+  // given their ranges, then filled.
+  void build(Grid* grid, int shift, Mode mode) {
+    // Cells are 2^shift wide; tolerances run from 2^-149 to below 2^128, so
+    // the scale and every scaled coordinate stay normal doubles.
+    grid->scale = std::ldexp(1.0, -shift);
+    int64_t keys[2][2];
+    size_t total = 0;
+    for (const Ends& ends : ends_) {
+      size_t count = keysOf(ends, grid->scale, mode, keys);
+      for (size_t k = 0; k < count; ++k) {
+        if (keys[k][0] == NotANumberKey) grid->xNotANumber = true;
+        if (keys[k][1] == NotANumberKey) grid->yNotANumber = true;
+        ++grid->cells[grid->slotFor(keys[k][0], keys[k][1])].end;
+      }
+      total += count;
+    }
+    uint32_t offset = 0;
+    for (Cell& cell : grid->cells) {
+      if (cell.end == 0) continue;
+      cell.begin = offset;
+      offset += cell.end;
+      cell.end = offset;
+    }
+    // `begin` serves as the filling cursor; it ends up at `end`.
+    grid->entries.resize(total);
+    for (uint32_t i = 0; i < ends_.size(); ++i) {
+      size_t count = keysOf(ends_[i], grid->scale, mode, keys);
+      for (size_t k = 0; k < count; ++k) {
+        Cell& cell = *grid->find(keys[k][0], keys[k][1]);
+        grid->entries[cell.begin] = Entry{i, cell.begin + 1, ends_[i]};
+        ++cell.begin;
+      }
+    }
+    offset = 0;
+    for (Cell& cell : grid->cells) {
+      if (cell.end == 0) continue;
+      cell.begin = offset;
+      offset = cell.end;
+    }
+  }
+
+  // The first entry in [i, end) whose piece is not chained yet, or end. The
+  // skips of the chained entries passed over are pointed straight at it.
+  uint32_t aliveFrom(Grid& grid, uint32_t i, uint32_t end) const {
     uint32_t alive = i;
-    while (alive < size && pieces_[bucket.pieces[alive]]->chained) {
-      if (bucket.skip[alive] == alive) bucket.skip[alive] = alive + 1;
-      alive = bucket.skip[alive];
+    while (alive < end && chained_[grid.entries[alive].piece] != 0) {
+      alive = grid.entries[alive].skip;
     }
     while (i < alive) {
-      uint32_t next = bucket.skip[i];
-      bucket.skip[i] = alive;
+      uint32_t next = grid.entries[i].skip;
+      grid.entries[i].skip = alive;
       i = next;
     }
     return alive;
   }
 
-  void scan(Bucket& bucket, const Point* end, float width, uint32_t* best) const {
-    uint32_t size = static_cast<uint32_t>(bucket.pieces.size());
-    for (uint32_t i = aliveFrom(bucket, 0); i < size; i = aliveFrom(bucket, i + 1)) {
-      uint32_t index = bucket.pieces[i];
-      if (index >= *best) return;
-      const Shape* piece = pieces_[index];
-      if (pointsCoincide(piece->firstPoint, end, width) ||
-          pointsCoincide(piece->lastPoint, end, width)) {
-        *best = index;
-        return;
-      }
-    }
+  static bool meets(const Ends& ends, const Point* end, float width) {
+    Point first{ends.firstX, ends.firstY, nullptr};
+    Point last{ends.lastX, ends.lastY, nullptr};
+    return pointsCoincide(&first, end, width) != 0 || pointsCoincide(&last, end, width) != 0;
   }
 
-  // Walks the alive entries of several cells together in list order, so the
-  // search stops at the first piece that meets the end and never looks at a
-  // piece that stands later in the list.
-  void scanInOrder(const std::vector<Bucket*>& cells, const Point* end, float width,
-                   uint32_t* best) const {
-    std::vector<uint32_t> cursor(cells.size());
-    for (size_t c = 0; c < cells.size(); ++c) cursor[c] = aliveFrom(*cells[c], 0);
+  // Walks the unchained entries of the ranges together in list order, so
+  // the search stops at the first piece that meets the end and never looks
+  // at a piece that stands later in the list.
+  uint32_t firstMeeting(Grid& grid, const Range* ranges, size_t count, const Point* end,
+                        float width) const {
+    uint32_t cursor[16];
+    for (size_t c = 0; c < count; ++c) cursor[c] = aliveFrom(grid, ranges[c].begin, ranges[c].end);
     for (;;) {
-      size_t pick = cells.size();
-      uint32_t lowest = *best;
-      for (size_t c = 0; c < cells.size(); ++c) {
-        if (cursor[c] >= cells[c]->pieces.size()) continue;
-        uint32_t index = cells[c]->pieces[cursor[c]];
-        if (index < lowest) {
-          lowest = index;
+      size_t pick = count;
+      uint32_t lowest = None;
+      for (size_t c = 0; c < count; ++c) {
+        if (cursor[c] >= ranges[c].end) continue;
+        uint32_t piece = grid.entries[cursor[c]].piece;
+        if (piece < lowest) {
+          lowest = piece;
           pick = c;
         }
       }
-      if (pick == cells.size()) return;
-      const Shape* piece = pieces_[lowest];
-      if (pointsCoincide(piece->firstPoint, end, width) ||
-          pointsCoincide(piece->lastPoint, end, width)) {
-        *best = lowest;
-        return;
-      }
-      cursor[pick] = aliveFrom(*cells[pick], cursor[pick] + 1);
+      if (pick == count) return None;
+      if (meets(grid.entries[cursor[pick]].ends, end, width)) return lowest;
+      cursor[pick] = aliveFrom(grid, cursor[pick] + 1, ranges[pick].end);
     }
   }
 
   std::vector<Shape*> pieces_;
-  Bucket everyPiece_;
+  std::vector<Ends> ends_;
+  std::vector<uint8_t> chained_;
+  uint32_t start_ = None;
+  Grid everyPiece_;
+  bool everyPieceBuilt_ = false;
   std::unordered_map<int64_t, Grid> grids_;
+  int64_t lastGridId_ = 0;
+  Grid* lastGrid_ = nullptr;
 };
 
 // Moves the piece's points to the end of the outline's point list.
@@ -216,13 +368,16 @@ void reversePoints(Shape* piece) {
 
 void chainOutline(Shape* piece, Shape* outline) {
   if (piece == nullptr || outline == nullptr) return;
-  OutlineIndex index(design().outlinePieces);
+  OutlineIndex index(design().outlinePieces, piece);
+  uint32_t position = index.start();
   // Follow the outline from piece to piece; it ends where no piece that is
   // still free meets the current end.
   while (piece != nullptr && !piece->chained) {
     movePoints(piece, outline);
     piece->chained = 1;
-    Shape* next = index.nextPiece(piece->lastPoint, piece->width);
+    index.markChained(position);
+    position = index.nextPiece(piece->lastPoint, piece->width);
+    Shape* next = index.piece(position);
     // A piece that meets the end with its last point is walked backwards.
     if (next != nullptr && !pointsCoincide(next->firstPoint, piece->lastPoint, piece->width)) {
       reversePoints(next);

@@ -260,6 +260,15 @@ TEST_F(StructureTest, ChainingTolerancesAndOrder) {
       {"pieces without points are never joined",
        {{{{0, 0}, {10, 0}}, 0}, {{}, 0}, {{{10, 0}, {20, 0}}, 0}},
        {{0, 0}, {10, 0}, {10, 0}, {20, 0}}},
+      {"at a point shared by many ends the earliest free piece wins each time",
+       // Two petals out of (10, 0): the back piece of the second petal comes
+       // first, then both pieces of the first, then the second's out piece.
+       {{{{0, 0}, {10, 0}}, 0},
+        {{{20, 5}, {10, 0}}, 0},
+        {{{10, 0}, {20, -5}}, 0},
+        {{{20, -5}, {10, 0}}, 0},
+        {{{10, 0}, {20, 5}}, 0}},
+       {{0, 0}, {10, 0}, {10, 0}, {20, 5}, {20, 5}, {10, 0}, {10, 0}, {20, -5}, {20, -5}, {10, 0}}},
   };
   for (const ChainCase& c : cases) {
     startFresh();
@@ -282,6 +291,17 @@ TEST_F(StructureTest, ChainedPieceIsNotJoinedAgain) {
   EXPECT_EQ(pointsOf(outline), (Points{{0, 0}, {10, 0}, {10, 0}, {0, 0}}));
   chainOutline(head, outline);
   EXPECT_EQ(pointsOf(outline).size(), 4u);
+}
+
+TEST_F(StructureTest, StartPieceInsideTheListIsNotMetAgain) {
+  // From the start piece's end the head piece leads back to the start's
+  // first point, where the outline goes on with the last piece.
+  addPiece(0, 0, 0, -10);
+  Shape* start = addPiece(0, 0, 10, 0);
+  addPiece(10, 0, 0, 0);
+  Shape* outline = newRecord<Shape>();
+  chainOutline(start, outline);
+  EXPECT_EQ(pointsOf(outline), (Points{{0, 0}, {10, 0}, {10, 0}, {0, 0}, {0, 0}, {0, -10}}));
 }
 
 // The walk over the list from its head, as the outline is defined, for
@@ -342,6 +362,32 @@ TEST_F(StructureTest, IndexedChainingChoosesWhatTheListWalkChooses) {
                                                     .points = piece->first}));
     }
     ASSERT_EQ(chained(), chainedByListWalk(pieces)) << "round " << round;
+  }
+}
+
+TEST_F(StructureTest, IndexedChainingAgreesWhereManyEndsCrowdTogether) {
+  // Thousands of pieces on a fine lattice in a small square: every cell of a
+  // grid holds hundreds of ends, most of them chained while the walk goes on.
+  std::mt19937 random(2024);
+  const float widths[] = {0, 0.25f, 0.5f, 2};
+  for (int round = 0; round < 4; ++round) {
+    startFresh();
+    std::vector<std::pair<Points, float>> pieces;
+    for (int i = 0; i < 3000; ++i) {
+      auto coordinate = [&] { return static_cast<float>(random() % 33) * 0.25f; };
+      Points points;
+      for (int k = 0; k < 2; ++k) points.emplace_back(coordinate(), coordinate());
+      pieces.emplace_back(points, widths[random() % 4]);
+    }
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+      pushShape(&design().outlinePieces, makeShape({.type = Path,
+                                                    .layer = BoardNumber,
+                                                    .width = piece->second,
+                                                    .points = piece->first}));
+    }
+    Points expected = chainedByListWalk(pieces);
+    ASSERT_GT(expected.size(), 1000u) << "round " << round;
+    ASSERT_EQ(chained(), expected) << "round " << round;
   }
 }
 
