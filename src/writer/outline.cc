@@ -59,30 +59,41 @@ class OutlineIndex {
     float tolerance = width > 0.0f ? width : 1.0f;
     bool xWild = std::isnan(end->x);
     bool yWild = std::isnan(end->y);
-    Range ranges[16];
-    size_t count = 0;
-    Grid* grid;
-    if (std::isinf(tolerance) || (xWild && yWild)) {
+    bool everything = std::isinf(tolerance) || (xWild && yWild);
+    Grid* grid = nullptr;
+    int64_t x = 0;  // the keys of the end's own cell
+    int64_t y = 0;
+    if (everything) {
       // Every end meets this one: the first piece left is the next.
       grid = &everyPiece();
-      ranges[count++] = Range{0, static_cast<uint32_t>(grid->entries.size())};
     } else {
       int shift = std::ilogb(static_cast<double>(tolerance)) + 1;
       grid = &gridFor(shift, xWild ? YOnly : (yWild ? XOnly : Both));
-      int64_t xKeys[4];
-      int64_t yKeys[4];
-      size_t xCount =
-          xWild ? (xKeys[0] = 0, 1) : keysAround(end->x, grid->scale, grid->xNotANumber, xKeys);
-      size_t yCount =
-          yWild ? (yKeys[0] = 0, 1) : keysAround(end->y, grid->scale, grid->yNotANumber, yKeys);
-      for (size_t i = 0; i < xCount; ++i) {
-        for (size_t j = 0; j < yCount; ++j) {
-          const Cell* cell = grid->find(xKeys[i], yKeys[j]);
-          if (cell != nullptr) ranges[count++] = Range{cell->begin, cell->end};
+      if (!xWild) x = cellOf(end->x, grid->scale);
+      if (!yWild) y = cellOf(end->y, grid->scale);
+    }
+    // Consecutive ends mostly lie in one cell: its neighbourhood is kept.
+    if (grid != near_.grid || x != near_.x || y != near_.y) {
+      near_.grid = grid;
+      near_.x = x;
+      near_.y = y;
+      near_.count = 0;
+      if (everything) {
+        near_.ranges[near_.count++] = Range{0, static_cast<uint32_t>(grid->entries.size())};
+      } else {
+        int64_t xKeys[4];
+        int64_t yKeys[4];
+        size_t xCount = xWild ? (xKeys[0] = 0, 1) : keysAround(x, grid->xNotANumber, xKeys);
+        size_t yCount = yWild ? (yKeys[0] = 0, 1) : keysAround(y, grid->yNotANumber, yKeys);
+        for (size_t i = 0; i < xCount; ++i) {
+          for (size_t j = 0; j < yCount; ++j) {
+            const Cell* cell = grid->find(xKeys[i], yKeys[j]);
+            if (cell != nullptr) near_.ranges[near_.count++] = Range{cell->begin, cell->end};
+          }
         }
       }
     }
-    return firstMeeting(*grid, ranges, count, end, width);
+    return firstMeeting(*grid, near_.ranges, near_.count, end, width);
   }
 
  private:
@@ -151,7 +162,9 @@ class OutlineIndex {
       }
     }
 
-    // The slot of the cell with these keys, made when it is new.
+    // The slot of the cell with these keys. A new cell is numbered in the
+    // order cells are made, with its number in `begin` and `end` set to 1
+    // to mark the slot taken, until build() gives it its range.
     size_t slotFor(int64_t x, int64_t y) {
       if ((used + 1) * 2 > cells.size()) grow();
       size_t mask = cells.size() - 1;
@@ -160,7 +173,7 @@ class OutlineIndex {
         if (cells[at].x == x && cells[at].y == y) return at;
         at = (at + 1) & mask;
       }
-      cells[at] = Cell{x, y, 0, 0};
+      cells[at] = Cell{x, y, static_cast<uint32_t>(used), 1};
       ++used;
       return at;
     }
@@ -189,10 +202,9 @@ class OutlineIndex {
     return static_cast<int64_t>(cell);
   }
 
-  // The keys of the cells that can hold a point meeting `value`; the key of
-  // "not a number" only when some point has it.
-  static size_t keysAround(float value, double scale, bool notANumber, int64_t* keys) {
-    int64_t cell = cellOf(value, scale);
+  // The keys of the cells that can hold a point meeting one in `cell`; the
+  // key of "not a number" only when some point has it.
+  static size_t keysAround(int64_t cell, bool notANumber, int64_t* keys) {
     size_t count = 0;
     if (cell == PlusInfinityKey || cell == MinusInfinityKey) {
       keys[count++] = cell;
@@ -247,39 +259,39 @@ class OutlineIndex {
     // Cells are 2^shift wide; tolerances run from 2^-149 to below 2^128, so
     // the scale and every scaled coordinate stay normal doubles.
     grid->scale = std::ldexp(1.0, -shift);
+    std::vector<std::pair<uint32_t, uint32_t>> filed;  // cell number, piece
+    std::vector<uint32_t> starts;                      // entries per cell number
     int64_t keys[2][2];
-    size_t total = 0;
-    for (const Ends& ends : ends_) {
-      size_t count = keysOf(ends, grid->scale, mode, keys);
-      for (size_t k = 0; k < count; ++k) {
-        if (keys[k][0] == NotANumberKey) grid->xNotANumber = true;
-        if (keys[k][1] == NotANumberKey) grid->yNotANumber = true;
-        ++grid->cells[grid->slotFor(keys[k][0], keys[k][1])].end;
-      }
-      total += count;
-    }
-    uint32_t offset = 0;
-    for (Cell& cell : grid->cells) {
-      if (cell.end == 0) continue;
-      cell.begin = offset;
-      offset += cell.end;
-      cell.end = offset;
-    }
-    // `begin` serves as the filling cursor; it ends up at `end`.
-    grid->entries.resize(total);
     for (uint32_t i = 0; i < ends_.size(); ++i) {
       size_t count = keysOf(ends_[i], grid->scale, mode, keys);
       for (size_t k = 0; k < count; ++k) {
-        Cell& cell = *grid->find(keys[k][0], keys[k][1]);
-        grid->entries[cell.begin] = Entry{i, cell.begin + 1, ends_[i]};
-        ++cell.begin;
+        if (keys[k][0] == NotANumberKey) grid->xNotANumber = true;
+        if (keys[k][1] == NotANumberKey) grid->yNotANumber = true;
+        uint32_t number = grid->cells[grid->slotFor(keys[k][0], keys[k][1])].begin;
+        if (number == starts.size()) starts.push_back(0);
+        ++starts[number];
+        filed.emplace_back(number, i);
       }
     }
-    offset = 0;
+    // Now where each cell's entries begin, and the total at the end.
+    uint32_t offset = 0;
+    for (uint32_t& start : starts) {
+      uint32_t count = start;
+      start = offset;
+      offset += count;
+    }
+    starts.push_back(offset);
+    std::vector<uint32_t> cursor(starts);
+    grid->entries.resize(filed.size());
+    for (auto [number, piece] : filed) {
+      uint32_t at = cursor[number]++;
+      grid->entries[at] = Entry{piece, at + 1, ends_[piece]};
+    }
     for (Cell& cell : grid->cells) {
       if (cell.end == 0) continue;
-      cell.begin = offset;
-      offset = cell.end;
+      uint32_t number = cell.begin;
+      cell.begin = starts[number];
+      cell.end = starts[number + 1];
     }
   }
 
@@ -307,10 +319,15 @@ class OutlineIndex {
   // Walks the unchained entries of the ranges together in list order, so
   // the search stops at the first piece that meets the end and never looks
   // at a piece that stands later in the list.
-  uint32_t firstMeeting(Grid& grid, const Range* ranges, size_t count, const Point* end,
+  // Entries before the first unchained one stay chained, so each range is
+  // narrowed to start there.
+  uint32_t firstMeeting(Grid& grid, Range* ranges, size_t count, const Point* end,
                         float width) const {
     uint32_t cursor[16];
-    for (size_t c = 0; c < count; ++c) cursor[c] = aliveFrom(grid, ranges[c].begin, ranges[c].end);
+    for (size_t c = 0; c < count; ++c) {
+      cursor[c] = aliveFrom(grid, ranges[c].begin, ranges[c].end);
+      ranges[c].begin = cursor[c];
+    }
     for (;;) {
       size_t pick = count;
       uint32_t lowest = None;
@@ -335,6 +352,14 @@ class OutlineIndex {
   Grid everyPiece_;
   bool everyPieceBuilt_ = false;
   std::unordered_map<int64_t, Grid> grids_;
+  // The cells around the end's cell in the last grid searched.
+  struct Neighbourhood {
+    Grid* grid = nullptr;
+    int64_t x = 0;
+    int64_t y = 0;
+    Range ranges[16];
+    size_t count = 0;
+  } near_;
   int64_t lastGridId_ = 0;
   Grid* lastGrid_ = nullptr;
 };
