@@ -30,13 +30,16 @@ class OutlineIndex {
 
   // Indexes `pieces` and remembers where `start` stands among them.
   OutlineIndex(Shape* pieces, const Shape* start) {
+    size_t count = 0;
+    for (const Shape* piece = pieces; piece != nullptr; piece = piece->next) {
+      if (hasEnds(piece)) ++count;
+    }
+    pieces_.reserve(count);
+    chained_.reserve(count);
     for (Shape* piece = pieces; piece != nullptr; piece = piece->next) {
-      // A piece without points has no end that could meet the outline.
-      if (piece->firstPoint == nullptr || piece->lastPoint == nullptr) continue;
+      if (!hasEnds(piece)) continue;
       if (piece == start) start_ = static_cast<uint32_t>(pieces_.size());
       pieces_.push_back(piece);
-      ends_.push_back(Ends{piece->firstPoint->x, piece->firstPoint->y, piece->lastPoint->x,
-                           piece->lastPoint->y});
       chained_.push_back(piece->chained != 0 ? uint8_t{1} : uint8_t{0});
     }
   }
@@ -114,6 +117,16 @@ class OutlineIndex {
     float lastX;
     float lastY;
   };
+  // A piece without points has no end that could meet the outline.
+  static bool hasEnds(const Shape* piece) {
+    return piece->firstPoint != nullptr && piece->lastPoint != nullptr;
+  }
+  // Read when a grid is built: the ends of a piece that is still free are
+  // those it was read with (only a chained piece is ever turned round).
+  static Ends endsOf(const Shape* piece) {
+    return Ends{piece->firstPoint->x, piece->firstPoint->y, piece->lastPoint->x,
+                piece->lastPoint->y};
+  }
   // A piece filed in one cell. While the piece is chained, `skip` leads to
   // an entry of the same cell at or before the next one that is not.
   struct Entry {
@@ -221,7 +234,7 @@ class OutlineIndex {
     if (!everyPieceBuilt_) {
       everyPieceBuilt_ = true;
       for (uint32_t i = 0; i < pieces_.size(); ++i) {
-        everyPiece_.entries.push_back(Entry{i, i + 1, ends_[i]});
+        everyPiece_.entries.push_back(Entry{i, i + 1, endsOf(pieces_[i])});
       }
     }
     return everyPiece_;
@@ -259,18 +272,19 @@ class OutlineIndex {
     // Cells are 2^shift wide; tolerances run from 2^-149 to below 2^128, so
     // the scale and every scaled coordinate stay normal doubles.
     grid->scale = std::ldexp(1.0, -shift);
-    std::vector<std::pair<uint32_t, uint32_t>> filed;  // cell number, piece
-    std::vector<uint32_t> starts;                      // entries per cell number
+    std::vector<uint32_t> filed;   // the cell number of each entry, in list order
+    std::vector<uint32_t> starts;  // entries per cell number
+    filed.reserve(pieces_.size());
     int64_t keys[2][2];
-    for (uint32_t i = 0; i < ends_.size(); ++i) {
-      size_t count = keysOf(ends_[i], grid->scale, mode, keys);
+    for (const Shape* piece : pieces_) {
+      size_t count = keysOf(endsOf(piece), grid->scale, mode, keys);
       for (size_t k = 0; k < count; ++k) {
         if (keys[k][0] == NotANumberKey) grid->xNotANumber = true;
         if (keys[k][1] == NotANumberKey) grid->yNotANumber = true;
         uint32_t number = grid->cells[grid->slotFor(keys[k][0], keys[k][1])].begin;
         if (number == starts.size()) starts.push_back(0);
         ++starts[number];
-        filed.emplace_back(number, i);
+        filed.push_back(number);
       }
     }
     // Now where each cell's entries begin, and the total at the end.
@@ -283,9 +297,14 @@ class OutlineIndex {
     starts.push_back(offset);
     std::vector<uint32_t> cursor(starts);
     grid->entries.resize(filed.size());
-    for (auto [number, piece] : filed) {
-      uint32_t at = cursor[number]++;
-      grid->entries[at] = Entry{piece, at + 1, ends_[piece]};
+    size_t next = 0;
+    for (uint32_t i = 0; i < pieces_.size(); ++i) {
+      Ends ends = endsOf(pieces_[i]);
+      size_t count = keysOf(ends, grid->scale, mode, keys);
+      for (size_t k = 0; k < count; ++k) {
+        uint32_t at = cursor[filed[next++]]++;
+        grid->entries[at] = Entry{i, at + 1, ends};
+      }
     }
     for (Cell& cell : grid->cells) {
       if (cell.end == 0) continue;
@@ -346,7 +365,6 @@ class OutlineIndex {
   }
 
   std::vector<Shape*> pieces_;
-  std::vector<Ends> ends_;
   std::vector<uint8_t> chained_;
   uint32_t start_ = None;
   Grid everyPiece_;
