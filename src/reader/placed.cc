@@ -90,6 +90,28 @@ int readFreePadSide(bool rotation, float* turn, int32_t* flipped) {
   return 0;
 }
 
+// A style a via or pad names is used, and a spare unless it is a listed
+// via style.
+void markStyleUsed(PadStyle* style) {
+  uint16_t flags = used;
+  if ((style->flags & viaListed) == 0) flags |= spare;
+  addPadStyleFlags(style, flags);
+}
+
+// A new board via or pad at (x, y), neither turned nor flipped; null when
+// memory is short.
+FreePad* addFreePad(BlockList<FreePad>* list, int16_t kind, PadStyle* style, Net* net, float x,
+                    float y) {
+  FreePad* pad = list->add();
+  if (pad == nullptr) return nullptr;
+  pad->kind = static_cast<int8_t>(kind);
+  pad->x = x;
+  pad->y = y;
+  pad->net = net;
+  pad->style = style;
+  return pad;
+}
+
 // A board via on a line of its own in the common form, read before the line
 // is split: 1, 0 when the next line is not one (nothing read), or -1 when
 // memory is short.
@@ -109,17 +131,8 @@ int readWholeBoardVia() {
   Net* net = findNet(whole.nameView());
   if (net == nullptr) return 0;
   whole.take(whole.nameCode());
-  uint16_t flags = used;
-  if ((style->flags & viaListed) == 0) flags |= spare;
-  addPadStyleFlags(style, flags);
-  FreePad* pad = design().freePads.add();
-  if (pad == nullptr) return -1;
-  pad->kind = 1;
-  pad->x = x;
-  pad->y = y;
-  pad->net = net;
-  pad->style = style;
-  return 1;
+  markStyleUsed(style);
+  return addFreePad(&design().freePads, 1, style, net, x, y) != nullptr ? 1 : -1;
 }
 
 }  // namespace
@@ -304,17 +317,8 @@ int readQuickFreePad(int16_t kind, BlockList<FreePad>* list) {
   }
   if (style == nullptr || !located || !quick.word(")")) return -1;
   quick.take();
-  uint16_t flags = used;
-  if ((style->flags & viaListed) == 0) flags |= spare;
-  addPadStyleFlags(style, flags);
-  FreePad* pad = list->add();
-  if (pad == nullptr) return 1;
-  pad->kind = static_cast<int8_t>(kind);
-  pad->x = x;
-  pad->y = y;
-  pad->net = net;
-  pad->style = style;
-  return 0;
+  markStyleUsed(style);
+  return addFreePad(list, kind, style, net, x, y) != nullptr ? 0 : 1;
 }
 
 }  // namespace
@@ -343,9 +347,7 @@ int readFreePad(int16_t kind, BlockList<FreePad>* list) {
             noteReadFailure("no %s style named \"%s\"", viaStyle ? "via" : "pad", tokenText);
             return 1;
           }
-          uint16_t flags = used;
-          if ((style->flags & viaListed) == 0) flags |= spare;
-          addPadStyleFlags(style, flags);
+          markStyleUsed(style);
           if (expectClose() != 0) return 1;
         } else if (isPointKeyword(tokenText)) {
           if (readPointValues(&x, &y) != 0 || expectClose() != 0) return 1;
@@ -389,13 +391,8 @@ int readFreePad(int16_t kind, BlockList<FreePad>* list) {
     noteReadFailure("board %s item has no pt or point", item);
     return 1;
   }
-  FreePad* pad = list->add();
+  FreePad* pad = addFreePad(list, kind, style, net, x, y);
   if (pad == nullptr) return 1;
-  pad->kind = static_cast<int8_t>(kind);
-  pad->x = x;
-  pad->y = y;
-  pad->net = net;
-  pad->style = style;
   pad->rotation = rotation;
   pad->flipped = static_cast<int8_t>(flipped);
   // The ")" that must close the item is checked after its contents.
