@@ -261,34 +261,39 @@ int readLayerState() {
   });
 }
 
+// A board wire held by the end points of `item`; false when memory is short.
+bool addLineWire(const LineItem& item, int16_t layer) {
+  Wire* wire = design().boardWires.add();
+  if (wire == nullptr) return false;
+  std::copy(item.ends, item.ends + 4, wire->ends);
+  wire->points = item.points;
+  wire->width = item.width;
+  wire->layer = layer;
+  wire->net = item.net;
+  return true;
+}
+
 // A board wire on a line of its own in the common form, read before the
 // line is split: 1, 0 when the next line is not one (nothing read), or -1
 // when memory is short.
 int readWholeBoardLine(int16_t layer) {
   WholeLine whole;
   if (!whole.present()) return 0;
-  Design& d = design();
-  float ends[4] = {};
-  float width = 0.0f;
+  LineItem item;
+  float* ends = item.ends;
   whole.blanks();
   if (!whole.literal("(line (pt ") || !whole.number(&ends[0], ' ') || !whole.literal(" ") ||
       !whole.number(&ends[1], ')') || !whole.literal(") (pt ") || !whole.number(&ends[2], ' ') ||
       !whole.literal(" ") || !whole.number(&ends[3], ')') || !whole.literal(") (width ") ||
-      !whole.number(&width, ')') || !whole.literal(") (netNameRef ") || !whole.name(')') ||
+      !whole.number(&item.width, ')') || !whole.literal(") (netNameRef ") || !whole.name(')') ||
       !whole.literal("))") || !whole.lineEnd()) {
     return 0;
   }
-  Net* net = findNet(whole.nameView());
-  if (net == nullptr) return 0;
+  item.net = findNet(whole.nameView());
+  if (item.net == nullptr) return 0;
   whole.take(whole.nameCode());
-  Wire* wire = d.boardWires.add();
-  if (wire == nullptr) return -1;
-  std::copy(ends, ends + 4, wire->ends);
-  wire->points = 2;
-  wire->width = width;
-  wire->layer = layer;
-  wire->net = net;
-  return 1;
+  item.points = 2;
+  return addLineWire(item, layer) ? 1 : -1;
 }
 
 }  // namespace
@@ -321,13 +326,7 @@ int readLayerContents(PatternDef* pattern) {
             // Copper: a board wire held by its end points.
             LineItem item;
             if (readLineItem(&item) != 0) return 1;
-            Wire* wire = d.boardWires.add();
-            if (wire == nullptr) return 1;
-            std::copy(item.ends, item.ends + 4, wire->ends);
-            wire->points = item.points;
-            wire->width = item.width;
-            wire->layer = layerNumber;
-            wire->net = item.net;
+            if (!addLineWire(item, layerNumber)) return 1;
           } else {
             Shape* line = readLine(layerNumber);
             if (line == nullptr || keepLineOrArc(pattern, boardLayer, line) != 0) return 1;

@@ -18,6 +18,15 @@
 #include "tokens/sources.h"
 #include "tokens/split.h"
 
+// Keyword compares of the quick readers: the length first.
+inline bool isKeyword(std::string_view text, std::string_view keyword) {
+  if (text.size() != keyword.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (foldCase(text[i]) != foldCase(keyword[i])) return false;
+  }
+  return true;
+}
+
 class QuickItem {
  public:
   // Looks at the tokens that follow the cursor; nothing is handed out until
@@ -89,12 +98,7 @@ class QuickItem {
   }
   // The token's text equals `literal` ignoring case.
   bool same(const Token& token, std::string_view literal) const {
-    if (static_cast<size_t>(token.length) != literal.size()) return false;
-    const char* text = line_ + token.start;
-    for (size_t i = 0; i < literal.size(); ++i) {
-      if (foldCase(text[i]) != foldCase(literal[i])) return false;
-    }
-    return true;
+    return isKeyword(view(token), literal);
   }
 
   const Token* tokens_ = nullptr;
@@ -157,14 +161,5 @@ class WholeLine {
   int32_t nameCode_ = Text;
   char name_[TokenTextSize];  // set by name()
 };
-
-// Keyword compares of the quick readers: the length first.
-inline bool isKeyword(std::string_view text, std::string_view keyword) {
-  if (text.size() != keyword.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (foldCase(text[i]) != foldCase(keyword[i])) return false;
-  }
-  return true;
-}
 
 #endif  // ORVEX_READER_QUICK_H_

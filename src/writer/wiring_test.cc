@@ -208,17 +208,28 @@ TEST_F(WiringTest, WireOnAnUnknownLayerFarDownTheListEndsTheTextBeforeIt) {
   EXPECT_TRUE(takeOutputCapture() == expected);
 }
 
+// Wires 0 .. count-1 from the newest, wire i from (i 0) to (i 1) on layer 1,
+// except wire `odd` on `oddLayer` to (odd oddY).
+void addWireRow(int count, int odd, int16_t oddLayer, float oddY, Net* net) {
+  for (int i = count - 1; i >= 0; --i) {
+    const float x = static_cast<float>(i);
+    addWire(Path, i == odd ? oddLayer : 1, 10, {{x, 0}, {x, i == odd ? oddY : 1.0f}}, net);
+  }
+}
+
+// The section's text up to wire `count` of addWireRow().
+std::string wireRowText(int count) {
+  std::string text = " (wiring \n";
+  for (int i = 0; i < count; ++i) text += manyWireText(i);
+  return text;
+}
+
 TEST_F(WiringTest, WireOnAnUnknownLayerMidwayEndsTheTextWhileLaterChunksAreFormatted) {
   // The chunks after the failing one may already be formatted on other
   // threads: none of their text may reach the file.
-  constexpr int Wires = 60000;
   constexpr int Failing = 20000;  // counted from the newest, the first written
-  for (int i = Wires - 1; i >= 0; --i) {
-    const int16_t layer = i == Failing ? 3 : 1;
-    addWire(Path, layer, 10, {{static_cast<float>(i), 0}, {static_cast<float>(i), 1}}, gnd);
-  }
-  std::string expected = " (wiring \n";
-  for (int i = 0; i < Failing; ++i) expected += manyWireText(i);
+  addWireRow(60000, Failing, 3, 1.0f, gnd);
+  const std::string expected = wireRowText(Failing);
   EXPECT_NE(writeWiringSection(), 0);
   EXPECT_TRUE(takeOutputCapture() == expected);
 }
@@ -226,14 +237,9 @@ TEST_F(WiringTest, WireOnAnUnknownLayerMidwayEndsTheTextWhileLaterChunksAreForma
 TEST_F(WiringTest, ANumberThatIsNotFiniteEndsTheFileWhereOneThreadWould) {
   // The chunks around the one with the number are formatted on other
   // threads at the same time: the file must still end just before it.
-  constexpr int Wires = 60000;
   constexpr int Bad = 30000;  // counted from the newest, the first written
-  for (int i = Wires - 1; i >= 0; --i) {
-    const float y = i == Bad ? std::numeric_limits<float>::infinity() : 1.0f;
-    addWire(Path, 1, 10, {{static_cast<float>(i), 0}, {static_cast<float>(i), y}}, gnd);
-  }
-  std::string expected = " (wiring \n";
-  for (int i = 0; i < Bad; ++i) expected += manyWireText(i);
+  addWireRow(60000, Bad, 1, std::numeric_limits<float>::infinity(), gnd);
+  std::string expected = wireRowText(Bad);
   // The point with the number is dropped whole.
   expected += "  (wire\n    (path Top 10\n       " + std::to_string(Bad) + " 0 ";
   EXPECT_EQ(writeWiringSection(), 0);
