@@ -7,6 +7,8 @@
 #include <new>
 #include <type_traits>
 
+#include "base/platform.h"
+
 // Every block is aligned to this many bytes: records hold pointers, 32-bit
 // numbers and floats at most (a Shape takes 56 bytes, not 64).
 constexpr size_t ArenaAlignment = 8;
@@ -28,6 +30,36 @@ T* newRecord() {
   if (block == nullptr) return nullptr;
   return new (block) T();
 }
+
+// Starts loading the cache line at `address` for a read soon after; only a
+// hint, never a fault, whatever the address. Written out for x86-64, where
+// the compiler's own prefetch can be dropped as dead code around a size
+// computed from two pointers.
+inline void prefetchForRead(const void* address) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+  __builtin_prefetch(address);
+#endif
+}
+
+// The allocator of a standard container that holds a large table read in
+// no order (an index): its memory comes from allocateTable.
+template <class T>
+struct TableAllocator {
+  using value_type = T;
+  TableAllocator() = default;
+  template <class U>
+  TableAllocator(const TableAllocator<U>&) {}
+  T* allocate(size_t count) {
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    void* table = allocateTable(count * sizeof(T));
+    if (table == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(table);
+  }
+  void deallocate(T* table, size_t count) { releaseTable(table, count * sizeof(T)); }
+  friend bool operator==(const TableAllocator&, const TableAllocator&) { return true; }
+};
 
 // Releases every block handed out by allocZeroed. Only a fresh design (tests,
 // the benchmark) calls this; the program itself keeps everything to the end.

@@ -1,6 +1,7 @@
 #include "base/platform.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +47,47 @@ uint64_t peakResidentMemory() {
   if (::getrusage(RUSAGE_SELF, &usage) != 0 || usage.ru_maxrss < 0) return 0;
   // Linux keeps the figure in kilobytes.
   return static_cast<uint64_t>(usage.ru_maxrss) * 1024;
+}
+
+namespace {
+
+// A table smaller than a large page gains nothing from one.
+constexpr size_t LargePage = size_t{2} << 20;
+
+}  // namespace
+
+void* allocateTable(size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  if (bytes >= LargePage && bytes <= SIZE_MAX - 2 * LargePage) {
+    // Mapped with room to start on a large page's boundary; the rest is
+    // given back at once.
+    const size_t length = (bytes + LargePage - 1) & ~(LargePage - 1);
+    void* mapped = ::mmap(nullptr, length + LargePage, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    char* start = static_cast<char*>(mapped);
+    char* table = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(start) + LargePage - 1) &
+                                          ~uintptr_t{LargePage - 1});
+    if (table > start) ::munmap(start, static_cast<size_t>(table - start));
+    const size_t after = static_cast<size_t>(start + length + LargePage - (table + length));
+    if (after > 0) ::munmap(table + length, after);
+    // Only a hint: without large pages the table works the same.
+    ::madvise(table, length, MADV_HUGEPAGE);
+    return table;
+  }
+#endif
+  return std::calloc(1, bytes == 0 ? 1 : bytes);
+}
+
+void releaseTable(void* table, size_t bytes) {
+  if (table == nullptr) return;
+#ifdef MADV_HUGEPAGE
+  if (bytes >= LargePage && bytes <= SIZE_MAX - 2 * LargePage) {
+    ::munmap(table, (bytes + LargePage - 1) & ~(LargePage - 1));
+    return;
+  }
+#endif
+  std::free(table);
 }
 
 bool sameExistingFile(const char* a, const char* b) {

@@ -2,6 +2,7 @@
 #ifndef ORVEX_BASE_PLATFORM_H_
 #define ORVEX_BASE_PLATFORM_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,13 @@ uint64_t availableMemoryIn(const char* meminfo);
 // The peak resident memory of this process so far, in bytes (its high-water
 // mark as the system keeps it); 0 when it cannot be had.
 uint64_t peakResidentMemory();
+
+// Zero-filled memory for a large table that is read in no order, on large
+// pages where the system grants them (fewer misses of the address
+// translation); null when it cannot be had. Released with releaseTable and
+// the same size.
+void* allocateTable(size_t bytes);
+void releaseTable(void* table, size_t bytes);
 
 // True when both paths name one existing file (same device and inode), so
 // that two different texts for one file are told apart from two files.

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -48,6 +49,25 @@ TEST(AvailableMemory, IsTheMachinesFigureAndPeakResidentMemoryGrowsWithUse) {
   for (size_t i = 0; i < block.size(); i += 4096) block[i] = static_cast<char>(i);
   EXPECT_GE(peakResidentMemory(), before + (48u << 20));
   EXPECT_NE(block[4096], 1);
+}
+
+TEST(AllocateTable, GivesZeroedWritableMemoryOfEverySize) {
+  // Below, at and above the size from which a table may get large pages.
+  const size_t LargePage = size_t{2} << 20;
+  for (size_t bytes : {size_t{0}, size_t{1}, size_t{4096}, LargePage - 1, LargePage, LargePage + 1,
+                       3 * LargePage + 12345}) {
+    auto* table = static_cast<unsigned char*>(allocateTable(bytes));
+    ASSERT_NE(table, nullptr) << bytes;
+    size_t nonZero = 0;
+    for (size_t i = 0; i < bytes; ++i) nonZero += table[i] != 0;
+    EXPECT_EQ(nonZero, 0u) << bytes;
+    if (bytes > 0) {
+      std::memset(table, 0xab, bytes);
+      EXPECT_EQ(table[bytes - 1], 0xab) << bytes;
+    }
+    releaseTable(table, bytes);
+  }
+  releaseTable(nullptr, LargePage);
 }
 
 TEST(OpenFileForReading, GivesTheSystemsReasonAndRefusesADirectory) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/memory.h"
 #include "base/text.h"
 
 template <class T>
@@ -40,7 +41,7 @@ class FoldedIndex {
   // streams past.
   void prefetch(std::string_view name) const {
     if (slots_.empty()) return;
-    __builtin_prefetch(&slots_[static_cast<size_t>(foldedHash(name)) & (slots_.size() - 1)]);
+    prefetchForRead(&slots_[static_cast<size_t>(foldedHash(name)) & (slots_.size() - 1)]);
   }
 
   // The record filed under `name` ignoring case, or null.
@@ -105,8 +106,8 @@ class FoldedIndex {
     }
   }
 
-  std::vector<uint64_t> slots_;
-  std::vector<Entry> entries_;  // in the order the names were first filed
+  std::vector<uint64_t, TableAllocator<uint64_t>> slots_;
+  std::vector<Entry, TableAllocator<Entry>> entries_;  // in the order the names were first filed
 };
 
 #endif  // ORVEX_DESIGN_INDEX_H_

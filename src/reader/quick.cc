@@ -1,8 +1,10 @@
 #include "reader/quick.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "design/nets.h"
 #include "reader/items.h"
 #include "tokens/cursor.h"
 
@@ -76,7 +78,49 @@ bool WholeLine::lineEnd() {
   return false;
 }
 
+namespace {
+
+// How far past the line just taken the net names are looked for.
+constexpr size_t NetLookAhead = 320;
+// The address where the last look for net names ended, in the read block
+// or in one read before it.
+uintptr_t netsLookedTo = 0;
+
+}  // namespace
+
+void WholeLine::prefetchNetsAhead() const {
+  const char* from = begin_ + length_;
+  const char* to = from + std::min(NetLookAhead, static_cast<size_t>(end_ - from));
+  // Within a block the look goes on where it ended; a look that ended
+  // before this line or beyond its window was in an earlier block.
+  const char* at = from;
+  const uintptr_t lookedTo = netsLookedTo;
+  if (lookedTo > reinterpret_cast<uintptr_t>(from) && lookedTo <= reinterpret_cast<uintptr_t>(to)) {
+    at = from + (lookedTo - reinterpret_cast<uintptr_t>(from));
+  }
+  constexpr std::string_view Key = "netNameRef \"";
+  while (at < to) {
+    const char* quote =
+        static_cast<const char*>(std::memchr(at, '"', static_cast<size_t>(to - at)));
+    if (quote == nullptr) break;
+    at = quote + 1;
+    if (static_cast<size_t>(at - from) < Key.size() ||
+        std::memcmp(at - Key.size(), Key.data(), Key.size()) != 0) {
+      continue;
+    }
+    // A name is looked for as far as a token can reach.
+    const size_t room =
+        std::min(static_cast<size_t>(end_ - at), static_cast<size_t>(TokenTextSize));
+    const char* close = static_cast<const char*>(std::memchr(at, '"', room));
+    if (close == nullptr) continue;
+    prefetchNet(std::string_view(at, static_cast<size_t>(close - at)));
+    at = close + 1;
+  }
+  netsLookedTo = reinterpret_cast<uintptr_t>(at);
+}
+
 void WholeLine::take(int32_t code) {
+  prefetchNetsAhead();
   takeLineAhead(length_);
   std::memcpy(tokenText, ")", 2);
   tokenCode = code;

@@ -150,6 +150,11 @@ class WholeLine {
   void take(int32_t code);
 
  private:
+  // Starts loading the index slots of the nets the next lines name, so that
+  // their lookups find them in the cache: with many nets named in no order
+  // nearly every lookup would wait for memory.
+  void prefetchNetsAhead() const;
+
   uint8_t classOf(char c) const { return ahead_.classOf[static_cast<unsigned char>(c)]; }
 
   LineAhead ahead_;

@@ -236,7 +236,9 @@ TEST(WholeLines, BoardLinesReadAsTheTokenReadersRead) {
       "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"gnd\"))",
   };
   for (const char* line : lines) {
-    for (const char* after : {"\n", "\n\n# a comment\n", ""}) {
+    // The last: the net names of the lines ahead are looked for in the bytes
+    // as they stand, a quote that never closes among them.
+    for (const char* after : {"\n", "\n\n# a comment\n", "", "\n(line (netNameRef \"open\n"}) {
       const std::string body =
           std::string("layerContents (layerNumRef 1)\n") + line + "\n" + line + after + ") next";
       EXPECT_EQ(readBoardOnce(body, false), readBoardOnce(doubledBlank(body, "line"), false))
