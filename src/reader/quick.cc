@@ -81,7 +81,7 @@ bool WholeLine::lineEnd() {
 namespace {
 
 // How far past the line just taken the net names are looked for.
-constexpr size_t NetLookAhead = 320;
+constexpr size_t NetLookAhead = 640;
 // The address where the last look for net names ended, in the read block
 // or in one read before it.
 uintptr_t netsLookedTo = 0;
