@@ -539,8 +539,19 @@ int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::st
 }
 
 void classifyToken(std::string_view text, int32_t* code, int32_t* intValue, float* realValue) {
-  // The common numbers (parts of at most nine digits, no exponent) are taken
-  // in 32 bits here; anything longer goes the general way.
+  // The commonest numbers, read in one pass.
+  if (!text.empty() && mayBeNumber(text[0])) {
+    Token token{};
+    const char* const end = text.data() + text.size();
+    if (readShortNumber(text.data(), end, token) == end) {
+      *code = token.code;
+      *intValue = token.intValue;
+      *realValue = token.realValue;
+      return;
+    }
+  }
+  // The other common numbers (parts of at most nine digits, no exponent) are
+  // taken in 32 bits here; anything longer goes the general way.
   uint32_t value[4] = {0, 0, 0, 0};  // 1 before the point, 2 after it, 3 the denominator
   int64_t digits[4] = {0, 0, 0, 0};
   int sign[4] = {0, 0, 0, 0};
