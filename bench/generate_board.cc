@@ -1,20 +1,25 @@
 // Writes a large ORVEX ASCII board for timing the translator: a grid of
 // eight-pad parts, two-pin nets between neighbours, a plane, routed wires
 // on the signal layers, one via per wire, and a board outline cut into
-// OUTLINE pieces given in scrambled order and direction (default 4).
+// OUTLINE pieces given in scrambled order and direction (default 4). With
+// "scrambled" the netlist lists its nets in scrambled order, so that the
+// nets the wires name one after the other lie far apart in the netlist.
 //
-//   generate_board PARTS WIRES [OUTLINE] > board.pcb
+//   generate_board PARTS WIRES [OUTLINE [scrambled]] > board.pcb
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <numeric>
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 4) {
-    std::fprintf(stderr, "usage: generate_board PARTS WIRES [OUTLINE]\n");
+  if (argc < 3 || argc > 5 || (argc == 5 && std::strcmp(argv[4], "scrambled") != 0)) {
+    std::fprintf(stderr, "usage: generate_board PARTS WIRES [OUTLINE [scrambled]]\n");
     return 2;
   }
   long parts = std::atol(argv[1]);
   long wires = std::atol(argv[2]);
-  long outline = argc == 4 ? std::atol(argv[3]) : 4;
+  long outline = argc >= 4 ? std::atol(argv[3]) : 4;
+  const bool scrambled = argc == 5;
   if (parts < 2 || wires < 1 || outline < 4) return 2;
   long columns = 1;
   while (columns * columns < parts) ++columns;
@@ -63,7 +68,11 @@ int main(int argc, char** argv) {
   for (long i = 0; i < parts; ++i) std::printf(" (node \"U%ld\" \"4\")", i + 1);
   std::printf(")\n");
   long nets = parts - 1;
-  for (long i = 0; i < nets; ++i) {
+  // A stride coprime to the count visits every net once.
+  long netStride = 7919;
+  while (std::gcd(nets, netStride) != 1) ++netStride;
+  for (long n = 0; n < nets; ++n) {
+    const long i = scrambled ? (n * netStride) % nets : n;
     std::printf(
         "  (net \"N%ld\" (node \"U%ld\" \"%ld\") (node \"U%ld\" \"%ld\") (attr \"CLEARANCE\" "
         "\"8\"))\n",

@@ -15,9 +15,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Parts, wires (as many vias) and outline pieces: the smoke board of
-# bench/run and one a few times larger.
-for size in "20 200 8" "150 3000 40"; do
-  # shellcheck disable=SC2086 # the three numbers are three arguments
+# bench/run, one a few times larger, and that one with its nets listed in
+# scrambled order.
+for size in "20 200 8" "150 3000 40" "150 3000 40 scrambled"; do
+  # shellcheck disable=SC2086 # the numbers are arguments of their own
   "$gen" $size >"$work/board.pcb"
   if ! "$bin" "$work/board.pcb" -o "$work/board.dsn" -log "$work/board.log" >/dev/null; then
     echo "check_bench_board: the board $size did not translate; the end of its log:" >&2
