@@ -10,6 +10,18 @@
 #include "design/design.h"
 #include "design/patterns.h"
 
+FreePad* newFreePad(BlockList<FreePad>* list, int16_t kind, PadStyle* style, Net* net, float x,
+                    float y) {
+  FreePad* pad = list->add();
+  if (pad == nullptr) return nullptr;
+  pad->kind = static_cast<int8_t>(kind);
+  pad->x = x;
+  pad->y = y;
+  pad->net = net;
+  pad->style = style;
+  return pad;
+}
+
 Image* newImage(const char* name, CompDef* compDef, PatternDef* pattern) {
   Image* image = newRecord<Image>();
   if (image == nullptr) return nullptr;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "design/blocks.h"
+
 struct CompDef;
 struct Net;
 struct PadStyle;
@@ -40,6 +42,11 @@ struct AttrEntry {
   char* value;  // null when the value was a group
   AttrEntry* next;
 };
+
+// A new via (kind 1) or pad (kind 2) item at (x, y), the newest of `list`,
+// neither turned nor flipped; null when memory is short.
+FreePad* newFreePad(BlockList<FreePad>* list, int16_t kind, PadStyle* style, Net* net, float x,
+                    float y);
 
 Image* newImage(const char* name, CompDef* compDef, PatternDef* pattern);
 // Newest Image named exactly `name`.

@@ -98,20 +98,6 @@ void markStyleUsed(PadStyle* style) {
   addPadStyleFlags(style, flags);
 }
 
-// A new board via or pad at (x, y), neither turned nor flipped; null when
-// memory is short.
-FreePad* addFreePad(BlockList<FreePad>* list, int16_t kind, PadStyle* style, Net* net, float x,
-                    float y) {
-  FreePad* pad = list->add();
-  if (pad == nullptr) return nullptr;
-  pad->kind = static_cast<int8_t>(kind);
-  pad->x = x;
-  pad->y = y;
-  pad->net = net;
-  pad->style = style;
-  return pad;
-}
-
 // A board via on a line of its own in the common form, read before the line
 // is split: 1, 0 when the next line is not one (nothing read), or -1 when
 // memory is short.
@@ -132,7 +118,7 @@ int readWholeBoardVia() {
   if (net == nullptr) return 0;
   whole.take(whole.nameCode());
   markStyleUsed(style);
-  return addFreePad(&design().freePads, 1, style, net, x, y) != nullptr ? 1 : -1;
+  return newFreePad(&design().freePads, 1, style, net, x, y) != nullptr ? 1 : -1;
 }
 
 }  // namespace
@@ -318,7 +304,7 @@ int readQuickFreePad(int16_t kind, BlockList<FreePad>* list) {
   if (style == nullptr || !located || !quick.word(")")) return -1;
   quick.take();
   markStyleUsed(style);
-  return addFreePad(list, kind, style, net, x, y) != nullptr ? 0 : 1;
+  return newFreePad(list, kind, style, net, x, y) != nullptr ? 0 : 1;
 }
 
 }  // namespace
@@ -391,7 +377,7 @@ int readFreePad(int16_t kind, BlockList<FreePad>* list) {
     noteReadFailure("board %s item has no pt or point", item);
     return 1;
   }
-  FreePad* pad = addFreePad(list, kind, style, net, x, y);
+  FreePad* pad = newFreePad(list, kind, style, net, x, y);
   if (pad == nullptr) return 1;
   pad->rotation = rotation;
   pad->flipped = static_cast<int8_t>(flipped);

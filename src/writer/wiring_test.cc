@@ -56,13 +56,7 @@ PadStyle* addStyle(const char* name, uint16_t flags) {
 }
 
 FreePad* addFreePad(int16_t kind, PadStyle* style, Net* net, float x, float y) {
-  FreePad* pad = design().freePads.add();
-  pad->kind = static_cast<int8_t>(kind);
-  pad->style = style;
-  pad->net = net;
-  pad->x = x;
-  pad->y = y;
-  return pad;
+  return newFreePad(&design().freePads, kind, style, net, x, y);
 }
 
 class WiringTest : public ::testing::Test {
