@@ -28,13 +28,22 @@ WholeLine::WholeLine() : ahead_(peekLineAhead()) {
 }
 
 bool WholeLine::number(float* value, char after) {
+  int32_t code = Text;
+  int32_t intValue = 0;
+  float realValue = 0.0f;
+  // The commonest form in one pass: the byte after it ends the plain run,
+  // since digits, points and signs are plain bytes wherever whole lines
+  // are read (and `after` is none).
+  const char* common = readCommonNumber(p_, &code, &intValue, &realValue);
+  if (common != nullptr && *common == after) {
+    p_ = common;
+    *value = realValue;
+    return true;
+  }
   const char* start = p_;
   // The NUL byte behind the bytes given is no plain byte.
   while (classOf(*p_) == ScanPlain) ++p_;
   if (p_ == start || *p_ != after) return false;
-  int32_t code = Text;
-  int32_t intValue = 0;
-  float realValue = 0.0f;
   classifyToken(std::string_view(start, static_cast<size_t>(p_ - start)), &code, &intValue,
                 &realValue);
   if (code == Text || !std::isfinite(realValue)) return false;

@@ -232,6 +232,10 @@ TEST(WholeLines, BoardLinesReadAsTheTokenReadersRead) {
       "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"GND\"))\r",
       "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"GND\") )",
       "(line (pt 79247252.6 0.809832427) (pt 3 4) (width 83039437/438347414) (netNameRef GND))",
+      // Signs, a point without digits after it, parts too long for the
+      // commonest form, and a number that goes on past it.
+      "(line (pt +1 -2.) (pt 1234567890 4.1234567891) (width 8) (netNameRef GND))",
+      "(line (pt 1.2.3 4) (pt 3 4e1) (width 8) (netNameRef GND))",
       "(LINE (pt 1 2) (pt 3 4) (width 8) (netNameRef \"GND\"))",
       "(line (pt 1 2) (pt 3 4) (width 8) (netNameRef \"gnd\"))",
   };

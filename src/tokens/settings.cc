@@ -61,7 +61,8 @@ void deriveSplitTables(const ReaderSettings& settings, SplitTables* tables) {
   for (unsigned c = 0; c < 128 && formatBytes; ++c) {
     const bool letterOrDigit =
         (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (letterOrDigit && tables->blockClass[c] != ScanPlain) formatBytes = false;
+    const bool inNumbers = c == '.' || c == '-' || c == '+';
+    if ((letterOrDigit || inNumbers) && tables->blockClass[c] != ScanPlain) formatBytes = false;
   }
   tables->wholeLines = formatBytes;
 }

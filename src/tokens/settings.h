@@ -56,8 +56,8 @@ struct SplitTables {
   std::array<bool, 256> plainQuoted{};
   bool scan = false;
   // Set with `scan` when a blank, "(", ")" and the quote character '"' split
-  // as the input format has them and every letter and digit is plain, so
-  // that a reader may match a line of a common form on its bytes
+  // as the input format has them and every letter, digit, point and sign is
+  // plain, so that a reader may match a line of a common form on its bytes
   // (peekLineAhead in tokens/sources.h).
   bool wholeLines = false;
   std::array<uint8_t, 256> blockClass{};

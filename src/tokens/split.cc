@@ -538,6 +538,17 @@ int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::st
   return 0;
 }
 
+const char* readCommonNumber(const char* p, int32_t* code, int32_t* intValue, float* realValue) {
+  Token token{};
+  const char* end = readShortNumber(p, nullptr, token);
+  if (end != nullptr) {
+    *code = token.code;
+    *intValue = token.intValue;
+    *realValue = token.realValue;
+  }
+  return end;
+}
+
 void classifyToken(std::string_view text, int32_t* code, int32_t* intValue, float* realValue) {
   // The commonest numbers, read in one pass.
   if (!text.empty() && mayBeNumber(text[0])) {

@@ -68,4 +68,11 @@ const char* scanBlockLine(const SplitTables& tables, const char* begin, TokenTab
 // places are required.
 void classifyToken(std::string_view text, int32_t* code, int32_t* intValue, float* realValue);
 
+// Reads the commonest form of a number at `p` (a sign, up to nine digits,
+// a point and up to nine more) with the values classifyToken gives it, and
+// returns where the form ends; null when the bytes at `p` do not begin with
+// it. Reading stops at the first byte that cannot belong to the form (the
+// bytes must end in one, such as a NUL byte).
+const char* readCommonNumber(const char* p, int32_t* code, int32_t* intValue, float* realValue);
+
 #endif  // ORVEX_TOKENS_SPLIT_H_
