@@ -98,13 +98,34 @@ class FoldedIndex {
     return equalsFolded(entries_[entry].key, name) ? entry : NoEntry;
   }
 
+  // Eight bytes at a time: a lookup hashes every name it is asked for.
   static uint64_t foldedHash(std::string_view name) {
-    uint64_t hash = 14695981039346656037ull;
-    for (char c : name) {
-      hash ^= static_cast<unsigned char>(foldCase(c));
-      hash *= 1099511628211ull;
+    uint64_t hash = name.size() * 0x9e3779b97f4a7c15ull;
+    const auto* p = reinterpret_cast<const unsigned char*>(name.data());
+    for (size_t left = name.size(); left > 0;) {
+      const size_t take = left < 8 ? left : 8;
+      uint64_t word = 0;
+      for (size_t i = 0; i < take; ++i) word |= static_cast<uint64_t>(p[i]) << (8 * i);
+      hash = (hash ^ foldWord(word)) * 0xff51afd7ed558ccdull;
+      hash ^= hash >> 32;
+      p += take;
+      left -= take;
     }
+    hash *= 0xc4ceb9fe1a85ec53ull;
     return hash ^ (hash >> 29);
+  }
+
+  // The eight bytes of `word` with the capitals A to Z made small, as
+  // foldCase does one byte (bytes from 0x80 stay as they are).
+  static uint64_t foldWord(uint64_t word) {
+    constexpr uint64_t Ones = 0x0101010101010101ull;
+    constexpr uint64_t Highs = Ones * 0x80;
+    const uint64_t low = word & ~Highs;
+    // The high bit of each byte: at least 'A', beyond 'Z'.
+    const uint64_t fromA = low + Ones * (0x80 - 'A');
+    const uint64_t pastZ = low + Ones * (0x80 - 'Z' - 1);
+    const uint64_t capitals = fromA & ~pastZ & ~word & Highs;
+    return word | (capitals >> 2);
   }
 
   // `key` is folded already.

@@ -50,6 +50,28 @@ TEST(FoldedIndex, KeepsEveryNameAcrossGrowth) {
   EXPECT_EQ(index.find("N20000"), nullptr);
 }
 
+TEST(FoldedIndex, FoldsTheCapitalsAToZAndNoOtherByte) {
+  // Every byte in a name of each length around the eight bytes hashed at
+  // once: it is found under its own byte, and under the small letter
+  // exactly for A to Z (not the bytes beside them, nor A to Z plus 0x80).
+  for (size_t length : {size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{17}}) {
+    for (int byte = 1; byte < 256; ++byte) {
+      FoldedIndex<Named> index;
+      Named record{byte};
+      std::string name(length, 'x');
+      name[length / 2] = static_cast<char>(byte);
+      index.put(name, &record);
+      ASSERT_EQ(index.find(name), &record) << byte << " " << length;
+      const bool capital = byte >= 'A' && byte <= 'Z';
+      std::string small = name;
+      small[length / 2] = static_cast<char>(byte + 0x20);
+      if (byte + 0x20 < 256) {
+        EXPECT_EQ(index.find(small) == &record, capital) << byte << " " << length;
+      }
+    }
+  }
+}
+
 TEST(FoldedIndex, PreparedLookupsFindWhatOthersFind) {
   // Names prepared on an empty table, then while it grows (the hashes of
   // names prepared before a growth are used after it), absent ones too.
