@@ -23,7 +23,7 @@ std::string substituteNameChars(std::string_view name) {
 
 std::string quoteName(std::string_view name) {
   std::string text = substituteNameChars(name);
-  if (text.find_first_of("()") != std::string::npos) return "'" + text + "'";
+  if (text.find_first_of("()") != std::string::npos) return '"' + text + '"';
   return text;
 }
 
@@ -50,12 +50,12 @@ void outQuotedName(const char* name) {
     return;
   }
   size_t size = 0;
-  if (parenthesis) text[size++] = '\'';
+  if (parenthesis) text[size++] = '"';
   for (size_t i = 0; i < length; ++i) {
     const char c = name[i];
     text[size++] = c == ' ' ? '\x1f' : c == '\'' ? '\x1e' : c;
   }
-  if (parenthesis) text[size++] = '\'';
+  if (parenthesis) text[size++] = '"';
   outWrite(std::string_view(text, size));
 }
 

@@ -53,12 +53,12 @@ TEST_F(Names, QuoteNameSubstitutesBlanksAndApostrophesAndWrapsParentheses) {
        "a\x1f\x1f"
        "b"},
       {"(Round 60)",
-       "'(Round\x1f"
-       "60)'",
+       "\"(Round\x1f"
+       "60)\"",
        "(Round\x1f"
        "60)"},
-      {"GND)", "'GND)'", "GND)"},
-      {"it's (x)", "'it\x1es\x1f(x)'", "it\x1es\x1f(x)"},
+      {"GND)", "\"GND)\"", "GND)"},
+      {"it's (x)", "\"it\x1es\x1f(x)\"", "it\x1es\x1f(x)"},
       {"\"quoted\"", "\"quoted\"", "\"quoted\""},
   };
   for (const auto& c : cases) {
@@ -70,7 +70,7 @@ TEST_F(Names, QuoteNameSubstitutesBlanksAndApostrophesAndWrapsParentheses) {
   std::string longName(3000, 'n');
   longName[1500] = ' ';
   longName += ')';
-  EXPECT_EQ(quoteName(longName), "'" + substituteNameChars(longName) + "'");
+  EXPECT_EQ(quoteName(longName), "\"" + substituteNameChars(longName) + "\"");
 }
 
 TEST_F(Names, OutQuotedNameWritesTheQuotedTextOfAnyName) {
@@ -130,11 +130,11 @@ TEST_F(Names, PadstackAndLayerNamesAreQuotedOncePerDesignFile) {
   PadStyle* pad = newPadStyle("(Round 60)");
   addPadStyleFlags(pad, padDef);
   EXPECT_EQ(quotedPadstackName(via),
-            "'QRZVIA_(Round\x1f"
-            "60)'");
+            "\"QRZVIA_(Round\x1f"
+            "60)\"");
   EXPECT_EQ(quotedPadstackName(pad),
-            "'(Round\x1f"
-            "60)'");
+            "\"(Round\x1f"
+            "60)\"");
   Layer* layer = newLayer("Inner 1");
   Layer* unnamed = newLayer("");
   unnamed->name = nullptr;

@@ -129,7 +129,7 @@ TEST_F(NetworkTest, EmptyEntriesKeepTheirHeads) {
             "   (pins )\n"
             "   (rule (tjunction on))\n"
             "  )\n"
-            "  (class '(EMPTY)' \n"
+            "  (class \"(EMPTY)\" \n"
             "   (rule (tjunction on))\n"
             "  )\n"
             "  (class_class (classes )\n"
@@ -167,7 +167,7 @@ TEST_F(NetworkTest, PinsMissingThePlaneAreExposedWithAFanoutRule) {
   EXPECT_EQ(takeOutputCapture(),
             " (network \n"
             "  (net GND\n"
-            "   (pins  'W(1)-A' NOBODY-1 U\x1f"
+            "   (pins  \"W(1)-A\" NOBODY-1 U\x1f"
             "9-a)\n"
             "   (rule (power_fanout (order pin_cap_via)))\n"
             "   (rule (tjunction on))\n"
@@ -532,7 +532,7 @@ TEST_F(NetworkTest, ViaStyleSharingAPadStyleName) {
   rules.viaStyle = plain;
   writeRuleLines(&rules, RuleContext::Net);
   EXPECT_EQ(takeOutputCapture(),
-            "   (circuit (use_via 'VIA\x1f(small)' ))\n"
+            "   (circuit (use_via \"VIA\x1f(small)\" ))\n"
             "   (rule (tjunction on))\n");
 }
 

@@ -12,7 +12,7 @@ int writeParserSection() {
   outWrite(" (parser\n");
   outWrite("  (host_cad ORVEX)\n");
   outWrite("  (host_version 15.00)\n");
-  outWrite("  (string_quote ')\n");
+  outWrite("  (string_quote \")\n");
   // One constant per signal layer, in layer order (Top first, Bottom last).
   for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
     if (layer->type != SignalLayerType) continue;
@@ -29,7 +29,7 @@ int writeResolutionSection() {
   const char* units = design().designUnits;
   if (units == nullptr) return 0;
   if (equalsIgnoreCase(units, "in")) {
-    outWrite(" (resolution IN 100000)\n");
+    outWrite(" (resolution INCH 100000)\n");
   } else if (equalsIgnoreCase(units, "mil")) {
     outWrite(" (resolution MIL 100)\n");
   } else if (equalsIgnoreCase(units, "mm")) {

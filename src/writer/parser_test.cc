@@ -51,12 +51,12 @@ TEST_F(Parser, ParserSectionListsTheSignalLayersInListOrder) {
             " (parser\n"
             "  (host_cad ORVEX)\n"
             "  (host_version 15.00)\n"
-            "  (string_quote ')\n"
+            "  (string_quote \")\n"
             "  (constant Top 1)\n"
             "  (constant Inner\x1f"
             "1 2)\n"
-            "  (constant 'Mid\x1f(a\x1f"
-            "b)' 300)\n"
+            "  (constant \"Mid\x1f(a\x1f"
+            "b)\" 300)\n"
             "  (constant Bottom -2)\n"
             " )\n");
   EXPECT_EQ(takeLogCapture(), "# Writing parser section.\n");
@@ -72,7 +72,7 @@ TEST_F(Parser, ParserSectionWithoutSignalLayersHasOnlyItsFixedLines) {
             " (parser\n"
             "  (host_cad ORVEX)\n"
             "  (host_version 15.00)\n"
-            "  (string_quote ')\n"
+            "  (string_quote \")\n"
             " )\n");
 }
 
@@ -81,8 +81,8 @@ TEST_F(Parser, ResolutionFollowsTheDesignUnitsInAnyCase) {
     const char* units;
     const char* line;
   } cases[] = {
-      {"in", " (resolution IN 100000)\n"},
-      {"IN", " (resolution IN 100000)\n"},
+      {"in", " (resolution INCH 100000)\n"},
+      {"IN", " (resolution INCH 100000)\n"},
       {"mil", " (resolution MIL 100)\n"},
       {"MIL", " (resolution MIL 100)\n"},
       {"Mil", " (resolution MIL 100)\n"},

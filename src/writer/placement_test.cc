@@ -217,7 +217,7 @@ TEST_F(PlacementSectionTest, PlaceEntryCarriesRulesPropertiesAndLock) {
   EXPECT_EQ(writePlacementSection(), 0);
   EXPECT_EQ(takeOutputCapture(),
             " (placement \n"
-            "  (component '(R0805)'\n"
+            "  (component \"(R0805)\"\n"
             "   (place R\x1f"
             "1 5 6 front 180 \n"
             "    (place_rule \n"

@@ -106,7 +106,7 @@ TEST_F(WriteShapeTest, EveryFormAndItsEdgeCases) {
        "    (circle Inner\x1f"
        "1 10)"},
       {"parenthesis in the layer name", makeShape({.type = Circle, .layer = 3, .width = 10}), 0, 0,
-       "    (circle 'Keep(out)' 10)"},
+       "    (circle \"Keep(out)\" 10)"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(written(c.shape, c.dx, c.dy), c.expected) << c.what;

@@ -612,9 +612,9 @@ TEST_F(StructureTest, PlaneLayersWithoutAreasOrWithoutNet) {
             "  )\n"
             "  (layer NoNet\n"
             "   (type power)\n"
-            "   (use_net 'Odd\x1fnet(1)')\n"
+            "   (use_net \"Odd\x1fnet(1)\")\n"
             "  )\n"
-            "  (plane 'Odd\x1fnet(1)'\n"
+            "  (plane \"Odd\x1fnet(1)\"\n"
             "    (polygon NoNet 0\n"
             "       1 1)\n"
             "  )\n");
