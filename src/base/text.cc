@@ -41,6 +41,12 @@ void stripQuotes(std::string& text) {
   text = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+std::string unquoted(const char* text) {
+  std::string name = text;
+  stripQuotes(name);
+  return name;
+}
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

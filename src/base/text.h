@@ -17,6 +17,8 @@ void setExtension(std::string& path, const char* extension);
 
 // Removes the double quotes around a name, in place (see the notes in the .cc).
 void stripQuotes(std::string& text);
+// A name as the user gave it, without the double quotes a shell may pass on.
+std::string unquoted(const char* text);
 
 // Letter case is folded for A-Z only; bytes above 0x7F are never folded.
 inline char foldCase(char c) {

@@ -8,6 +8,7 @@
 
 #include "base/messages.h"
 #include "base/platform.h"
+#include "base/program.h"
 #include "base/text.h"
 #include "design/design.h"
 #include "reader/input.h"
@@ -19,19 +20,7 @@
 
 namespace {
 
-// A name as the user gave it, without the double quotes a shell may pass on.
-std::string unquoted(const char* text) {
-  std::string name = text;
-  stripQuotes(name);
-  return name;
-}
-
-// Two names that stand for one file: the same text, or two texts that lead
-// to the same existing file (./cpu.pcb and cpu.pcb, a link), or that would
-// create one new file.
-bool sameFile(const std::string& a, const std::string& b) {
-  return a == b || sameExistingFile(a.c_str(), b.c_str()) || sameNewFile(a.c_str(), b.c_str());
-}
+const char* const Program = "orvex2korvanth";
 
 // Reads one line of standard input into `line`, without its line end. False
 // when standard input has ended before anything was read.
@@ -62,58 +51,8 @@ bool askInputName(std::string* reply) {
   return true;
 }
 
-// The reason line and the abort line of a failed read. The abort line names
-// the input as it was given when no source could be opened.
-void reportReadingAborted(const RunNames& names) {
-  const char* source = currentSourceName();
-  if (source[0] == '\0') source = names.inputName.c_str();
-  long line = static_cast<long>(currentLineNumber());
-  logReadFailure(source, line);
-  logMessage(16, source, nullptr, line);
-}
-
-// The end of a run that only writes to standard output (--help, --version).
-int finishConsoleOutput() {
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "orvex2korvanth: cannot write to standard output: %s\n", errorText(errno));
-    return 1;
-  }
-  return 0;
-}
-
-bool logIsOpen(const RunNames& names) { return names.hasLog && !names.logName.empty(); }
-
-void refuseLogOnInput(const RunNames& names) {
-  logPrintf("# ERROR: log file %s is the same file as the input file.\n", names.logName.c_str());
-}
-
 // The design file would overwrite the log.
-bool logIsOnOutput(const RunNames& names) {
-  if (!logIsOpen(names) || !sameFile(names.logName, names.outputName)) return false;
-  logPrintf("# ERROR: log file %s is the same file as the output file.\n", names.logName.c_str());
-  return true;
-}
-
-// Creates the log file once every name is settled and checked, and writes
-// the lines held so far into it. A log file that cannot be created leaves the
-// log on standard output, and standard error says so.
-void openLogFile(RunNames* names) {
-  if (!logIsOpen(*names)) {
-    setLogFile(nullptr);
-    return;
-  }
-  FILE* file = std::fopen(names->logName.c_str(), "w");
-  if (file == nullptr) {
-    int error = errno;
-    std::fprintf(stderr,
-                 "orvex2korvanth: cannot create the log file %s (%s); the log goes to standard "
-                 "output\n",
-                 names->logName.c_str(), errorText(error));
-    names->logName.clear();
-    names->hasLog = false;
-  }
-  setLogFile(file);
-}
+bool logIsOnOutput(const RunNames& names) { return refuseLogOn(names, names.outputName, "output"); }
 
 // Where the run stands, so that a memory shortage is reported in the words
 // of the step it interrupted.
@@ -135,10 +74,7 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
     }
     names->inputName = unquoted(reply.c_str());
     names->hasInput = true;
-    if (logIsOpen(*names) && sameFile(names->logName, names->inputName)) {
-      refuseLogOnInput(*names);
-      return 1;
-    }
+    if (refuseLogOn(*names, names->inputName, "input")) return 1;
   }
 
   if (!names->hasOutput) {
@@ -154,7 +90,7 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
     return 1;
   }
   if (logIsOnOutput(*names)) return 1;
-  openLogFile(names);
+  openLogFile(names, Program);
 
   logPrintf("#\n# ORVEX ASCII file %s \n", names->inputName.c_str());
   logWrite("# will be translated to KORVANTH Design File format.\n");
@@ -164,7 +100,7 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   *phase = Phase::Reading;
   clearReadFailure();
   if (readInput(names->inputName.c_str()) != 0) {
-    reportReadingAborted(*names);
+    logReadingAborted(names->inputName.c_str());
     return 1;
   }
   *phase = Phase::Writing;
@@ -176,37 +112,43 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
 
 }  // namespace
 
-int startRun(int argc, const char* const* argv, RunNames* names) {
-  CommandLine line = parseCommandLine(argc, argv);
-  *names = line.names;
-  if (line.logError != OptionError::None) {
-    consolePrintf("%s", optionErrorLine(line.logError, line.unrecognized).c_str());
-    return 1;
-  }
-  // The log file is created only once every name is settled; until then its
-  // lines wait in memory.
-  if (logIsOpen(*names)) holdLog();
-  if (logIsOpen(*names) && names->hasInput && sameFile(names->logName, names->inputName)) {
-    refuseLogOnInput(*names);
-    return 1;
-  }
+const char* usageText() {
+  return "Usage: orvex2korvanth [INPUT] [-o OUTPUT] [-log LOGFILE]\n"
+         "       orvex2korvanth --help | -h\n"
+         "       orvex2korvanth --version\n"
+         "\n"
+         "Translates the ORVEX ASCII design INPUT into a KORVANTH design file.\n"
+         "Without INPUT, its name is asked for on standard input.\n"
+         "\n"
+         "Options:\n"
+         "  -o OUTPUT     the design file (default: INPUT with the extension dsn)\n"
+         "  -log LOGFILE  write the log into LOGFILE instead of standard output\n"
+         "  --help, -h    print this text and exit\n"
+         "  --version     print the version and exit\n"
+         "\n"
+         "The log holds the progress, warning and error lines of the run, each\n"
+         "beginning with \"#\". When reading fails, the line\n"
+         "\"# ERROR: NAME:LINE: REASON.\" says where and why.\n"
+         "\n"
+         "Exit status: 0 after a complete translation, 1 after any failure.\n"
+         "\n"
+         "The manual page orvex2korvanth(1) describes every log line: man orvex2korvanth\n";
+}
 
-  logWrite("#\n# ORVEX to Korvanth interface translator v2.1.\n");
-  if (line.otherError != OptionError::None) {
-    logWrite(optionErrorLine(line.otherError, line.unrecognized));
-    return 1;
-  }
-  return 0;
+int startRun(int argc, const char* const* argv, RunNames* names) {
+  static const char* const inputWhat[] = {"input"};
+  return startProgramRun(argc, argv, 1, "#\n# ORVEX to Korvanth interface translator v2.1.\n",
+                         inputWhat, names);
 }
 
 int runTranslator(int argc, const char* const* argv) {
   switch (requestOf(argc, argv)) {
     case Request::Help:
       std::fputs(usageText(), stdout);
-      return finishConsoleOutput();
+      return finishConsoleOutput(Program);
     case Request::Version:
       std::printf("orvex2korvanth %s\n", ORVEX_VERSION);
-      return finishConsoleOutput();
+      return finishConsoleOutput(Program);
     case Request::Translate:
       break;
   }
@@ -219,23 +161,15 @@ int runTranslator(int argc, const char* const* argv) {
   } catch (const std::bad_alloc&) {
     // The size of the failed request is not known here.
     logMessage(1, nullptr, nullptr, -1);
-    if (phase == Phase::Reading) reportReadingAborted(names);
+    if (phase == Phase::Reading) logReadingAborted(names.inputName.c_str());
     abandonOutputFile();
     status = 1;
   }
   // A refused run never created its log file: the lines held for it go to
   // standard output.
   const bool logInFile = phase != Phase::Starting && logIsOpen(names);
-  if (status != 0 && logInFile) {
-    std::fprintf(stderr, "orvex2korvanth: translation of %s failed; see %s\n",
-                 names.inputName.c_str(), names.logName.c_str());
-  }
-  if (int error = closeLog(); error != 0) {
-    std::fprintf(stderr, "orvex2korvanth: cannot write the log to %s: %s\n",
-                 logInFile ? names.logName.c_str() : "standard output", errorText(error));
-    status = 1;
-  }
-  return status;
+  return finishRun(status, names, logInFile, Program,
+                   "translation of " + names.inputName + " failed");
 }
 
 void resetAllState() {

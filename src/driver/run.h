@@ -3,7 +3,10 @@
 #ifndef ORVEX_DRIVER_RUN_H_
 #define ORVEX_DRIVER_RUN_H_
 
-#include "driver/options.h"
+#include "base/options.h"
+
+// The usage text for --help, with its line ends.
+const char* usageText();
 
 // Parses the command line and prints the banner. Errors of the log options
 // are printed on the console before anything else; when a log file is named,

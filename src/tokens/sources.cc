@@ -481,3 +481,11 @@ bool readerFailed() {
 
 const char* currentSourceName() { return tokenReader().sourceName.c_str(); }
 int32_t currentLineNumber() { return tokenReader().lineNumber; }
+
+void logReadingAborted(const char* nameIfNone) {
+  const char* source = currentSourceName();
+  if (source[0] == '\0' && nameIfNone != nullptr) source = nameIfNone;
+  long line = static_cast<long>(currentLineNumber());
+  logReadFailure(source, line);
+  logMessage(16, source, nullptr, line);
+}

@@ -50,6 +50,11 @@ int readChar();
 const char* currentSourceName();
 int32_t currentLineNumber();
 
+// The reason line and the abort line (message 16) of a failed read, both
+// naming the current source and its line; `nameIfNone` is named instead
+// when no source could be opened.
+void logReadingAborted(const char* nameIfNone);
+
 // For a reader that takes a whole line of a common form in one step, before
 // it is split: when every token of the current line has been handed out and
 // the next line lies whole in the block the source is read into, under

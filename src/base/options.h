@@ -1,15 +1,19 @@
-// The command line of the translator: an optional input name first, then
-// "-o" with the output name and "-log" with the log name, each at most once.
-#ifndef ORVEX_DRIVER_OPTIONS_H_
-#define ORVEX_DRIVER_OPTIONS_H_
+// The command line both programs share: the input names first, then "-o"
+// with the output name and "-log" with the log name, each at most once.
+#ifndef ORVEX_BASE_OPTIONS_H_
+#define ORVEX_BASE_OPTIONS_H_
 
 #include <string>
+#include <vector>
 
-// The three names of a run. A name counts as given only with its flag set;
+// The names of a run. A name counts as given only with its flag set;
 // "-log" with an empty word gives an empty log name that opens no file.
 struct RunNames {
   bool hasInput = false, hasOutput = false, hasLog = false;
   std::string inputName, outputName, logName;
+  // The input names after the first, for a program that reads more than
+  // one file, in the order given.
+  std::vector<std::string> moreInputs;
 };
 
 // What is wrong with a command line. The log options are taken in a pass of
@@ -36,16 +40,16 @@ struct CommandLine {
 enum class Request { Translate, Help, Version };
 Request requestOf(int argc, const char* const* argv);
 
-// The usage text for --help, with its line ends.
-const char* usageText();
-
 // Parses argv (argv[0] is the program's own name) without printing anything.
-// The first error of the first pass stops the parsing (the second pass is
-// not made); the first error of the second pass stops that pass. Names are
-// filled as far as the parsing got, without their double quotes.
-CommandLine parseCommandLine(int argc, const char* const* argv);
+// Up to `inputCount` leading words that do not begin with "-" are the input
+// names (the first in inputName, the others in moreInputs); the options
+// follow them. The first error of the first pass stops the parsing (the
+// second pass is not made); the first error of the second pass stops that
+// pass. Names are filled as far as the parsing got, without their double
+// quotes.
+CommandLine parseCommandLine(int argc, const char* const* argv, int inputCount = 1);
 
 // The log line for an option error, with its line end; empty for None.
 std::string optionErrorLine(OptionError error, const std::string& word);
 
-#endif  // ORVEX_DRIVER_OPTIONS_H_
+#endif  // ORVEX_BASE_OPTIONS_H_

@@ -1,4 +1,4 @@
-#include "driver/options.h"
+#include "base/options.h"
 
 #include <cstring>
 
@@ -7,13 +7,6 @@
 namespace {
 
 bool isWord(const char* argument, const char* word) { return std::strcmp(argument, word) == 0; }
-
-// A name as the user gave it, without the double quotes a shell may pass on.
-std::string unquoted(const char* text) {
-  std::string name = text;
-  stripQuotes(name);
-  return name;
-}
 
 }  // namespace
 
@@ -24,37 +17,17 @@ Request requestOf(int argc, const char* const* argv) {
   return Request::Translate;
 }
 
-const char* usageText() {
-  return "Usage: orvex2korvanth [INPUT] [-o OUTPUT] [-log LOGFILE]\n"
-         "       orvex2korvanth --help | -h\n"
-         "       orvex2korvanth --version\n"
-         "\n"
-         "Translates the ORVEX ASCII design INPUT into a KORVANTH design file.\n"
-         "Without INPUT, its name is asked for on standard input.\n"
-         "\n"
-         "Options:\n"
-         "  -o OUTPUT     the design file (default: INPUT with the extension dsn)\n"
-         "  -log LOGFILE  write the log into LOGFILE instead of standard output\n"
-         "  --help, -h    print this text and exit\n"
-         "  --version     print the version and exit\n"
-         "\n"
-         "The log holds the progress, warning and error lines of the run, each\n"
-         "beginning with \"#\". When reading fails, the line\n"
-         "\"# ERROR: NAME:LINE: REASON.\" says where and why.\n"
-         "\n"
-         "Exit status: 0 after a complete translation, 1 after any failure.\n"
-         "\n"
-         "The manual page orvex2korvanth(1) describes every log line: man orvex2korvanth\n";
-}
-
-CommandLine parseCommandLine(int argc, const char* const* argv) {
+CommandLine parseCommandLine(int argc, const char* const* argv, int inputCount) {
   CommandLine line;
   RunNames& names = line.names;
   int first = 1;
-  if (argc > 1 && argv[1][0] != '-') {
-    names.inputName = unquoted(argv[1]);
-    names.hasInput = true;
-    first = 2;
+  for (; first < argc && first <= inputCount && argv[first][0] != '-'; ++first) {
+    if (!names.hasInput) {
+      names.inputName = unquoted(argv[first]);
+      names.hasInput = true;
+    } else {
+      names.moreInputs.push_back(unquoted(argv[first]));
+    }
   }
 
   // Pass one takes only the log file, so that every later line can go there.

@@ -1,0 +1,81 @@
+#include "base/program.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "base/messages.h"
+#include "base/platform.h"
+
+bool sameFile(const std::string& a, const std::string& b) {
+  return a == b || sameExistingFile(a.c_str(), b.c_str()) || sameNewFile(a.c_str(), b.c_str());
+}
+
+bool logIsOpen(const RunNames& names) { return names.hasLog && !names.logName.empty(); }
+
+bool refuseLogOn(const RunNames& names, const std::string& other, const char* what) {
+  if (!logIsOpen(names) || !sameFile(names.logName, other)) return false;
+  logPrintf("# ERROR: log file %s is the same file as the %s file.\n", names.logName.c_str(), what);
+  return true;
+}
+
+int startProgramRun(int argc, const char* const* argv, int inputCount, const char* banner,
+                    const char* const* inputWhat, RunNames* names) {
+  CommandLine line = parseCommandLine(argc, argv, inputCount);
+  *names = line.names;
+  if (line.logError != OptionError::None) {
+    consolePrintf("%s", optionErrorLine(line.logError, line.unrecognized).c_str());
+    return 1;
+  }
+  // The log file is created only once every name is settled; until then its
+  // lines wait in memory.
+  if (logIsOpen(*names)) holdLog();
+  if (names->hasInput && refuseLogOn(*names, names->inputName, inputWhat[0])) return 1;
+  for (size_t i = 0; i < names->moreInputs.size(); ++i) {
+    if (refuseLogOn(*names, names->moreInputs[i], inputWhat[i + 1])) return 1;
+  }
+
+  logWrite(banner);
+  if (line.otherError != OptionError::None) {
+    logWrite(optionErrorLine(line.otherError, line.unrecognized));
+    return 1;
+  }
+  return 0;
+}
+
+void openLogFile(RunNames* names, const char* program) {
+  if (!logIsOpen(*names)) {
+    setLogFile(nullptr);
+    return;
+  }
+  FILE* file = std::fopen(names->logName.c_str(), "w");
+  if (file == nullptr) {
+    int error = errno;
+    std::fprintf(stderr,
+                 "%s: cannot create the log file %s (%s); the log goes to standard output\n",
+                 program, names->logName.c_str(), errorText(error));
+    names->logName.clear();
+    names->hasLog = false;
+  }
+  setLogFile(file);
+}
+
+int finishConsoleOutput(const char* program) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s: cannot write to standard output: %s\n", program, errorText(errno));
+    return 1;
+  }
+  return 0;
+}
+
+int finishRun(int status, const RunNames& names, bool logInFile, const char* program,
+              const std::string& failure) {
+  if (status != 0 && logInFile) {
+    std::fprintf(stderr, "%s: %s; see %s\n", program, failure.c_str(), names.logName.c_str());
+  }
+  if (int error = closeLog(); error != 0) {
+    std::fprintf(stderr, "%s: cannot write the log to %s: %s\n", program,
+                 logInFile ? names.logName.c_str() : "standard output", errorText(error));
+    status = 1;
+  }
+  return status;
+}

@@ -1,0 +1,55 @@
+// What both programs do around their own work: the start of a run (command
+// line, banner, a log file held until the names are settled), the log file
+// that must be none of the run's other files, the console output of --help
+// and --version, and the end of a run.
+#ifndef ORVEX_BASE_PROGRAM_H_
+#define ORVEX_BASE_PROGRAM_H_
+
+#include <string>
+
+#include "base/options.h"
+
+// Two names that stand for one file: the same text, or two texts that lead
+// to the same existing file (./cpu.pcb and cpu.pcb, a link), or that would
+// create one new file.
+bool sameFile(const std::string& a, const std::string& b);
+
+// True when the run names a log file (a non-empty word after -log).
+bool logIsOpen(const RunNames& names);
+
+// When the log file would be the file `other` (the run's `what` file:
+// "input", "output", "session"), prints "# ERROR: log file NAME is the same
+// file as the WHAT file." and gives true.
+bool refuseLogOn(const RunNames& names, const std::string& other, const char* what);
+
+// Parses the command line (inputCount input names first, see
+// parseCommandLine) and prints `banner`. Errors of the log options are
+// printed on the console before anything else; when a log file is named,
+// the log is held in memory from here on, since the file is created only
+// once every name is settled and checked (openLogFile). A log file that is
+// one of the input names given is refused at once: inputWhat[i] says what
+// the i-th input is ("input", "session"). 0 success, 1 failure (the message
+// has been printed).
+int startProgramRun(int argc, const char* const* argv, int inputCount, const char* banner,
+                    const char* const* inputWhat, RunNames* names);
+
+// Creates the log file once every name is settled and checked, and writes
+// the lines held so far into it. A log file that cannot be created leaves the
+// log on standard output, and standard error says so (with the `program`
+// name in front).
+void openLogFile(RunNames* names, const char* program);
+
+// The end of a run that only writes to standard output (--help,
+// --version): 0, or 1 when standard output could not take it (standard
+// error says so).
+int finishConsoleOutput(const char* program);
+
+// Ends a run with exit status `status`: when it failed and its log is in a
+// file (`logInFile`), standard error says "PROGRAM: FAILURE; see LOGFILE"
+// (`failure` such as "translation of in.pcb failed"). Then the log is
+// flushed and its file closed; a log that could not be written completely
+// is said on standard error and makes the status 1. Gives the exit status.
+int finishRun(int status, const RunNames& names, bool logInFile, const char* program,
+              const std::string& failure);
+
+#endif  // ORVEX_BASE_PROGRAM_H_
