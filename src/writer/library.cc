@@ -18,6 +18,7 @@
 #include "writer/forms.h"
 #include "writer/names.h"
 #include "writer/output.h"
+#include "writer/resolution.h"
 #include "writer/shapes.h"
 
 namespace {
@@ -166,9 +167,10 @@ void writeImagePins(const Image* image, const PatternDef* pattern) {
       buffer = text;
     }
     outPrintf("%s ", quoteName(buffer).c_str());
-    outReal(pad->location->x - rx);
+    // The offset on whole steps of the resolution, as the router takes it.
+    outReal(roundToResolution(pad->location->x - rx));
     outChar(' ');
-    outReal(pad->location->y - ry);
+    outReal(roundToResolution(pad->location->y - ry));
     outChar(' ');
     if (static_cast<double>(pad->rotation) > 0.0001) {
       outWrite("(rotate ");

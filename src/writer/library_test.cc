@@ -263,6 +263,25 @@ TEST_F(LibraryTest, PinNamesAndPositions) {
   EXPECT_STREQ(round->name, "ROUND 1");
 }
 
+// Pin offsets from the reference point stand on whole steps of the
+// resolution, a half step up, as the router takes them.
+TEST_F(LibraryTest, PinOffsetsAreRoundedToTheResolution) {
+  PadStyle* round = padStyle("R");
+  PatternDef* p = pattern("PAT", 0.004f, 10);
+  addPad(p, 1, round, 50.009f, 9.995f);
+  addPad(p, 2, round, -0.001f, 10.005f, 90);
+  CompDef* cd = newCompDef("CD");
+  addPin(cd, 1, "1");
+  addPin(cd, 2, "2");
+  newImage("IMG", cd, p);
+  writeImages();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (image IMG\n"
+            "   (pin R 2 0 0.01 (rotate 90))\n"
+            "   (pin R 1 50.01 -0.01 )\n"
+            "  )\n");
+}
+
 TEST_F(LibraryTest, FlippedPinOfAPlainStyle) {
   PadStyle* smd = padStyle("SMD", padDef | used | usedFlipped);
   PatternDef* p = pattern("PAT");

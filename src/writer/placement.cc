@@ -19,6 +19,7 @@
 #include "design/units.h"
 #include "writer/names.h"
 #include "writer/output.h"
+#include "writer/resolution.h"
 
 namespace {
 
@@ -130,9 +131,11 @@ bool isPlaceRuleKey(const AttrEntry* entry) {
 void writePlaceEntry(const CompInst* inst) {
   outPrintf("   (place %s ", quoteName(inst->name != nullptr ? inst->name : "").c_str());
   if (inst->placed && inst->location != nullptr) {
-    outReal(inst->location->x);
+    // The router places the part on whole steps of the resolution; the file
+    // says where, so that pins and wire ends agree on them.
+    outReal(roundToResolution(inst->location->x));
     outChar(' ');
-    outReal(inst->location->y);
+    outReal(roundToResolution(inst->location->y));
     outChar(' ');
     outWrite(inst->flipped ? "back " : "front ");
     float rotation = inst->flipped ? -inst->rotation : inst->rotation;

@@ -207,6 +207,31 @@ TEST_F(PlacementSectionTest, GroupsInstancesByImageInListOrder) {
   EXPECT_EQ(takeLogCapture(), "# Writing placement section.\n");
 }
 
+// The router counts in whole steps of the resolution (0.01 mil here, 0.001
+// mm): a place is written on the nearest step, a half step up.
+TEST_F(PlacementSectionTest, PlacesAreRoundedToTheResolution) {
+  struct Case {
+    const char* units;
+    float x;
+    float y;
+    const char* line;
+  } cases[] = {
+      {"mil", 1000.456f, -20.005f, "   (place U1 1000.46 -20 front 0 \n"},
+      {"mil", 0.005f, 99.994f, "   (place U1 0.01 99.99 front 0 \n"},
+      {"mm", 1.0005f, -1.0015f, "   (place U1 1.001 -1.001 front 0 \n"},
+      {"furlong", 1.23456f, 0.001f, "   (place U1 1.23456 0.001 front 0 \n"},
+  };
+  for (const Case& c : cases) {
+    startFresh();
+    setUnits(c.units);
+    placedInst("U1", newImage("IMG", nullptr, nullptr), c.x, c.y, 0);
+    writePlacementSection();
+    EXPECT_EQ(takeOutputCapture(),
+              std::string(" (placement \n  (component IMG\n") + c.line + "   )\n  )\n )\n")
+        << c.units << " " << c.x << " " << c.y;
+  }
+}
+
 TEST_F(PlacementSectionTest, PlaceEntryCarriesRulesPropertiesAndLock) {
   Image* image = newImage("(R0805)", nullptr, nullptr);
   CompInst* inst = placedInst("R 1", image, 5, 6, 180);
