@@ -78,6 +78,16 @@ struct Design {
   // pieces; reused as the plane of every plane layer. Null until written.
   Shape* boardOutline = nullptr;
 
+  // Where groups of the board's pcbDesign sections end in the board file:
+  // the byte offset of the ")" that closes the last pcbDesign section, the
+  // first multiLayer group, and for each layer number the first
+  // layerContents group whose items end on that layer (in file order); -1
+  // and empty while none was read, or when its place is not known. Items
+  // added to the board go there.
+  int64_t lastPcbDesignEnd = -1;
+  int64_t firstMultiLayerEnd = -1;
+  std::vector<std::pair<int16_t, int64_t>> firstLayerContentsEnds;
+
   // indexes (the case-insensitive ones are FoldedIndexes or keyed with foldedKey)
   // by number, and for each number the first Layer in list order first
   std::vector<std::pair<int16_t, Layer*>> layerByNumber;

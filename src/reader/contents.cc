@@ -298,6 +298,20 @@ int readWholeBoardLine(int16_t layer) {
 
 }  // namespace
 
+namespace {
+
+// Notes where the board's layerContents group just closed ends, when it is
+// the first one whose items end on `layerNumber`.
+void noteLayerContentsEnd(int16_t layerNumber) {
+  auto& ends = design().firstLayerContentsEnds;
+  for (const auto& end : ends) {
+    if (end.first == layerNumber) return;
+  }
+  ends.emplace_back(layerNumber, lastTokenOffset());
+}
+
+}  // namespace
+
 int readLayerContents(PatternDef* pattern) {
   const bool onBoard = pattern == nullptr;
   int16_t layerNumber = 0;
@@ -311,7 +325,7 @@ int readLayerContents(PatternDef* pattern) {
   const auto quickItem = [&] {
     return onBoard && !onBoardLayer() ? readWholeBoardLine(layerNumber) : 0;
   };
-  return readItems(
+  int status = readItems(
       [&] {
         const bool boardLayer = onBoardLayer();
         if (equalsIgnoreCase(tokenText, "layerNumRef")) {
@@ -375,6 +389,10 @@ int readLayerContents(PatternDef* pattern) {
         return 0;
       },
       quickItem);
+  // The ")" just read closes the group; contents of a layer the board does
+  // not have were dropped.
+  if (status == 0 && onBoard && layer != nullptr) noteLayerContentsEnd(layerNumber);
+  return status;
 }
 
 namespace {

@@ -225,3 +225,46 @@ TEST_F(ReadInputTest, AbortedReadingNamesTheLinePastTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A board text built piece by piece, remembering where chosen ")" stand.
+struct MarkedText {
+  std::string text;
+  void add(const std::string& piece) { text += piece; }
+  // Appends ")" and gives its offset.
+  int64_t close() {
+    text += ")";
+    return static_cast<int64_t>(text.size() - 1);
+  }
+};
+
+}  // namespace
+
+TEST_F(ReadInputTest, NotesWhereTheBoardsGroupsEnd) {
+  MarkedText board;
+  board.add(
+      "ORVEX_ASCII\n(asciiHeader (fileUnits mil))\n"
+      "(library \"L\" (patternDef \"P\" (layerContents (layerNumRef 1)\n"
+      "  (line (pt 0 0) (pt 1 0) (width 1)))))\n"
+      "(pcbDesign \"B\"\n  (layerDef \"Top\" (layerNum 1) (layerType Signal))\n"
+      "  (layerDef \"Bottom\" (layerNum 2) (layerType Signal))\n  (multiLayer\n");
+  const int64_t multiLayer = board.close();
+  board.add("\n  (layerContents (layerNumRef 1)\r\n    (line (pt 0 0) (pt 1 0) (width 1))\r\n  ");
+  const int64_t top = board.close();
+  // Items that end on another layer, and a layer the board does not have.
+  board.add("\n  (layerContents (layerNumRef 1) (layerNumRef 2) (line (pt 0 0) (pt 1 0) \\\n");
+  board.add("(width 1))");
+  const int64_t bottom = board.close();
+  board.add("\n  (layerContents (layerNumRef 9) (line (pt 0 0) (pt 1 0) (width 1)))\n");
+  board.add("  (layerContents (layerNumRef 2))\n  (multiLayer)\n)\n");
+  board.add("(pcbDesign \"C\"\n  (layerContents (layerNumRef 1))\n");
+  const int64_t last = board.close();
+  board.add("\n");
+  ASSERT_EQ(read(board.text), 0) << log_;
+  const Design& d = design();
+  EXPECT_EQ(d.firstMultiLayerEnd, multiLayer);
+  EXPECT_EQ(d.lastPcbDesignEnd, last);
+  using Ends = std::vector<std::pair<int16_t, int64_t>>;
+  EXPECT_EQ(d.firstLayerContentsEnds, (Ends{{1, top}, {2, bottom}}));
+}

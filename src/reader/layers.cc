@@ -37,7 +37,7 @@ int clearanceIndex(const char* keyword) {
 int readPcbDesignSection() {
   // The design's name is not kept.
   if (readToken() != 0) return 1;
-  return readItems([&] {
+  int status = readItems([&] {
     if (equalsIgnoreCase(tokenText, "layerDef")) {
       return readLayerDef();
     } else if (equalsIgnoreCase(tokenText, "multiLayer")) {
@@ -50,6 +50,9 @@ int readPcbDesignSection() {
       return skipGroup();
     }
   });
+  // The ")" just read closes the section.
+  if (status == 0) design().lastPcbDesignEnd = lastTokenOffset();
+  return status;
 }
 
 int readLayerDef() {

@@ -124,7 +124,7 @@ int readWholeBoardVia() {
 }  // namespace
 
 int readMultiLayer() {
-  return readItems(
+  int status = readItems(
       [] {
         if (equalsIgnoreCase(tokenText, "pattern")) return readPatternInstance();
         if (equalsIgnoreCase(tokenText, "via")) return readFreePad(1, &design().freePads);
@@ -134,6 +134,10 @@ int readMultiLayer() {
       },
       // The board's vias, as many as its lines, are read a line at a time.
       [] { return readWholeBoardVia(); });
+  // The ")" just read closes the group.
+  Design& d = design();
+  if (status == 0 && d.firstMultiLayerEnd < 0) d.firstMultiLayerEnd = lastTokenOffset();
+  return status;
 }
 
 int readPatternInstance() {

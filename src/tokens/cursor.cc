@@ -95,6 +95,17 @@ std::string_view lastTokenWholeText() {
                                          static_cast<size_t>(token.length));
 }
 
+int64_t lastTokenOffset() {
+  const TokenReader& r = tokenReader();
+  if (r.cursor < 1 || r.cursor > r.table.count || r.lineOffset < 0) return -1;
+  const int32_t start = r.table.tokens[static_cast<size_t>(r.cursor)].start;
+  // The bytes after a join stand where that physical line began.
+  for (auto join = r.lineJoins.rbegin(); join != r.lineJoins.rend(); ++join) {
+    if (join->first <= start) return join->second + (start - join->first);
+  }
+  return r.lineOffset + start;
+}
+
 int matchNext(const char* literal, char* text) {
   TokenReader& r = tokenReader();
   char* buffer = text != nullptr ? text : r.ownText;

@@ -24,6 +24,12 @@ int lastTokenQuoted();
 // cut to 1023 characters); empty when no token of the line was handed out.
 // Valid until the next line is read.
 std::string_view lastTokenWholeText();
+// Where the token last handed out begins in the current source: the number
+// of bytes of the source before its first byte (its opening quote left
+// out), the source's line ends and joined lines counted as they stand.
+// -1 when no token of the line was handed out, or the line was given as a
+// text (the rest of an interrupted line) rather than read from the source.
+int64_t lastTokenOffset();
 // 0 when the next token equals `literal` ignoring case, 1 when it differs,
 // -1 when no token is left. The token is consumed in every case.
 int matchNext(const char* literal, char* text);

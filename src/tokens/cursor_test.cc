@@ -245,3 +245,71 @@ TEST(Cursor, EachFailedReadAfterTheEndCountsALine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hands out every token of the current source and checks that the source's
+// bytes at lastTokenOffset() are the token's own; gives the count.
+size_t checkEveryTokenOffset(const std::string& bytes) {
+  size_t tokens = 0;
+  char text[TokenTextSize] = {};
+  int32_t code = -1;
+  while (nextToken(&code, text, 0) == 0) {
+    const int64_t offset = lastTokenOffset();
+    const std::string_view whole = lastTokenWholeText();
+    EXPECT_GE(offset, 0) << "token " << tokens << " " << whole;
+    if (offset < 0) return tokens;
+    EXPECT_EQ(std::string_view(bytes).substr(static_cast<size_t>(offset), whole.size()), whole)
+        << "token " << tokens << " at " << offset;
+    ++tokens;
+  }
+  return tokens;
+}
+
+}  // namespace
+
+TEST(LastTokenOffset, NamesTheTokensBytesInTheSource) {
+  const struct {
+    const char* bytes;
+    size_t tokens;
+  } cases[] = {
+      {"(a 1\n\n 2.5)\n", 5},
+      {"(a\r\n  (b \"c d\")\r\n)\r\n", 7},
+      {"# (comment\n(x)\n#(y\n  (z)", 6},
+      // A backslash at the end of a line joins the next one to it.
+      {"(a \\\nb \\\r\n  c)\n", 5},
+      {"(a\rb)\n", 3},
+      {"(\"\" x)", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    readOrvex(c.bytes);
+    EXPECT_EQ(checkEveryTokenOffset(c.bytes), c.tokens);
+  }
+}
+
+TEST(LastTokenOffset, CountsFromTheStartOfAFileReadInBlocks) {
+  // Lines of every form across the boundaries of the blocks a file is read in.
+  std::string bytes = "ORVEX_ASCII\n";
+  for (int i = 0; bytes.size() < (size_t{5} << 19); ++i) {
+    bytes += "  (line (pt " + std::to_string(i) + " 2) (width 10) (netNameRef \"N " +
+             std::to_string(i % 7) + "\"))" + (i % 3 == 0 ? "\r\n" : "\n");
+    if (i % 1000 == 0) bytes += "# comment\n\n (joined \\\n   " + std::to_string(i) + ")\n";
+  }
+  TempFolder folder;
+  ASSERT_TRUE(folder.write("big.pcb", bytes));
+  startFresh();
+  ASSERT_EQ(pushFileSource(folder.path("big.pcb").c_str()), 0);
+  setReaderSettings(0, 0, 0, '"', '#', "# ()\"", nullptr);
+  EXPECT_GT(checkEveryTokenOffset(bytes), size_t{100000});
+}
+
+TEST(LastTokenOffset, IsUnknownBeforeAnyTokenAndForARestoredLine) {
+  readOrvex("(a b)");
+  EXPECT_EQ(lastTokenOffset(), -1);
+  splitText("(c)");
+  char text[TokenTextSize] = {};
+  int32_t code = -1;
+  ASSERT_EQ(nextToken(&code, text, 0), 0);
+  EXPECT_EQ(lastTokenOffset(), -1);
+}

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tokens/settings.h"
@@ -24,6 +25,8 @@ struct CharSource {
   std::unique_ptr<char[]> fileBuffer;
   size_t fileBufferSize = 0;
   size_t filePos = 0, fileLen = 0;
+  // Where in the file the block's first byte stands.
+  uint64_t blockStart = 0;
   bool fileEnded = false;
   bool hasText = false;
   std::string text;
@@ -49,7 +52,13 @@ struct TokenReader {
   // The current line without its line end: in the block the source is read
   // into, or in `lineText`. Valid until the next line is read.
   std::string_view line;
-  std::string lineText;      // a line that does not lie whole in the block, or was given
+  std::string lineText;  // a line that does not lie whole in the block, or was given
+  // Where in the source the line's first byte stands (-1 for a line given as
+  // a text, such as the rest of an interrupted line), and for a line joined
+  // from several physical lines, where the bytes after each join stand: the
+  // index in the line and the place in the source, in line order.
+  int64_t lineOffset = -1;
+  std::vector<std::pair<int32_t, int64_t>> lineJoins;
   bool hasLine = false;      // a line has been read or restored since the last reset
   bool outOfMemory = false;  // a line or its token table could not be held
   bool badByte = false;      // the source holds a NUL byte

@@ -28,6 +28,7 @@ void closeSource(CharSource& source) {
 // which ends the file the same way).
 bool refill(CharSource& s) {
   if (s.fileEnded) return false;
+  s.blockStart += s.fileLen;
   s.filePos = 0;
   s.fileLen = std::fread(s.fileBuffer.get(), 1, s.fileBufferSize, s.file);
   s.fileBuffer[s.fileLen] = '\0';
@@ -61,6 +62,18 @@ int peekByte(CharSource& s) {
     return static_cast<unsigned char>(s.text[s.textPos]);
   }
   return -1;
+}
+
+// Where the next byte of the source stands, counted from its start.
+int64_t sourcePosition(const CharSource& s) {
+  if (s.file != nullptr) return static_cast<int64_t>(s.blockStart + s.filePos);
+  return static_cast<int64_t>(s.textPos);
+}
+
+// The line about to be read starts at the source's next byte.
+void startLineAt(TokenReader& r) {
+  r.lineOffset = sourcePosition(r.source);
+  r.lineJoins.clear();
 }
 
 void countLine(TokenReader& r) {
@@ -158,6 +171,7 @@ bool scanLineInBlock(TokenReader& r) {
   if (comment != '\0' && *begin == comment) return false;
   const char* end = scanBlockLine(r.tables, begin, &r.table);
   if (end == nullptr) return false;
+  startLineAt(r);
   r.line = std::string_view(begin, static_cast<size_t>(end - begin));
   const size_t taken = static_cast<size_t>(end - begin) + (*end == '\r' ? 2 : 1);
   if (s.file != nullptr) {
@@ -226,6 +240,8 @@ void refreshSettingsTables() {
 void splitText(std::string_view text) {
   TokenReader& r = tokenReader();
   r.lineText.assign(text);
+  r.lineOffset = -1;
+  r.lineJoins.clear();
   splitCurrentLine(r);
 }
 
@@ -394,12 +410,17 @@ int readNextLine() {
     }
   }
   r.lineText.clear();
+  startLineAt(r);
   for (;;) {
     appendPlainRun(r);
     int c = readChar();
     if (c == '\\') {
       int after = readChar();
-      if (after == '\n') continue;  // the line goes on with the next physical line
+      if (after == '\n') {
+        // The line goes on with the next physical line.
+        r.lineJoins.emplace_back(static_cast<int32_t>(r.lineText.size()), sourcePosition(r.source));
+        continue;
+      }
       if (!appendToLine(r, '\\')) break;
       if (after == 0) {
         c = 0;
@@ -417,6 +438,7 @@ int readNextLine() {
       if (!isComment) splitCurrentLine(r);
       if (c == -1 || r.table.count > 0 || r.outOfMemory) break;
       r.lineText.clear();
+      startLineAt(r);
       continue;
     }
     if (c == 0) {
@@ -461,6 +483,7 @@ void takeLineAhead(size_t length) {
       s.file != nullptr ? s.fileBuffer.get() + s.filePos : s.text.data() + s.textPos;
   size_t text = length;
   while (text > 0 && (begin[text - 1] == '\n' || begin[text - 1] == '\r')) --text;
+  startLineAt(r);
   r.line = std::string_view(begin, text);
   if (s.file != nullptr) {
     s.filePos += length;
