@@ -47,6 +47,29 @@ std::string unquoted(const char* text) {
   return name;
 }
 
+std::string visibleText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      shown += c;
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else {
+      static const char Digits[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += Digits[byte >> 4];
+      shown += Digits[byte & 0xF];
+    }
+  }
+  return shown;
+}
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {

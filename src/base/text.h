@@ -20,6 +20,10 @@ void stripQuotes(std::string& text);
 // A name as the user gave it, without the double quotes a shell may pass on.
 std::string unquoted(const char* text);
 
+// `text` as one log line can show it: every control byte (below 0x20, and
+// 0x7F) written as \n, \r, \t or \xHH (two capital hex digits).
+std::string visibleText(std::string_view text);
+
 // Letter case is folded for A-Z only; bytes above 0x7F are never folded.
 inline char foldCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

@@ -102,6 +102,6 @@ std::string padstackFormName(const PadStyle* style, int form) {
   static const char* const Turns[] = {"", "rot90__", "rot180__", "rot270__"};
   std::string name = Turns[form & 3];
   if ((form & FormFlipped) != 0) name += "flipped__";
-  name += padstackName(style);
+  name += writtenPadstackName(style);
   return quoteName(name);
 }

@@ -27,7 +27,7 @@ int ownPadstackForm(const FreePad* pad);
 
 // The name of the style's padstack in that form, through quoteName:
 // "rot90__", "rot180__" or "rot270__", then "flipped__", then the style's
-// padstack name.
+// written padstack name (writtenPadstackName).
 std::string padstackFormName(const PadStyle* style, int form);
 
 // One shape entry of the style's padstack in that form: `shape`, the style's

@@ -93,7 +93,7 @@ TEST(PadstackFormName, TurnThenSideThenThePadstackName) {
   EXPECT_EQ(padstackFormName(via, 1), "rot90__QRZVIA_V");
   EXPECT_EQ(padstackFormName(via, 2), "rot180__QRZVIA_V");
   EXPECT_EQ(padstackFormName(via, FormFlipped + 3), "rot270__flipped__QRZVIA_V");
-  EXPECT_EQ(padstackFormName(odd, FormFlipped + 1), "\"rot90__flipped__A\x1f(1)\"");
+  EXPECT_EQ(padstackFormName(odd, FormFlipped + 1), "\"rot90__flipped__A (1)\"");
 }
 
 // The entry of `shape` on Top (layer 1) in each form, Bottom being layer 2.

@@ -3,6 +3,7 @@
 #include "base/messages.h"
 #include "base/platform.h"
 #include "writer/library.h"
+#include "writer/names.h"
 #include "writer/network.h"
 #include "writer/output.h"
 #include "writer/parser.h"
@@ -23,7 +24,8 @@ int writeDesignFile(const char* inputName, const char* outputName) {
   if (outputName == nullptr) outputName = "";
   if (!openOutputFile(outputName)) return reportUnwritable(outputName);
   logPrintf("#\n# Writing design file %s.\n", outputName);
-  outPrintf("(PCB %s\n", inputName);
+  outPrintf("(PCB %s\n", quoteName(inputName).c_str());
+  namePadstacks();
 
   int (*const sections[])() = {writeParserSection,    writeResolutionSection, writeStructureSection,
                                writePlacementSection, writeLibrarySection,    writeNetworkSection,

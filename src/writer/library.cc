@@ -28,8 +28,8 @@ bool isRoutingLayer(const Layer* layer) {
 }
 
 // The mirrored padstack of a style that flipped pads use.
-std::string flippedName(const char* styleName) {
-  return quoteName(std::string("flipped__") + (styleName != nullptr ? styleName : ""));
+std::string flippedName(const PadStyle* style) {
+  return quoteName("flipped__" + writtenPadstackName(style));
 }
 
 // The routing layers a flipped padstack exchanges: the last one named top
@@ -150,10 +150,11 @@ void writeImagePins(const Image* image, const PatternDef* pattern) {
     // The reader refuses pads without style or location; a pin needs both.
     if (pad->style == nullptr || pad->location == nullptr) continue;
     if (pad->flipped) {
-      outPrintf("   (pin %s ", flippedName(pad->style->name).c_str());
+      outPrintf("   (pin %s ", flippedName(pad->style).c_str());
     } else {
-      outPrintf("   (pin %s ",
-                quoteName(pad->style->name != nullptr ? pad->style->name : "").c_str());
+      outWrite("   (pin ");
+      outWrite(quotedPadstackName(pad->style));
+      outChar(' ');
     }
     const char* pinName =
         image->compDef != nullptr ? findPinName(image->compDef, pad->padNum) : nullptr;
@@ -265,7 +266,9 @@ int writePadstacks() {
     const unsigned forms = usedForms != formsUsed.end() ? usedForms->second : 0u;
     float dx = style->holeOffset != nullptr ? style->holeOffset->x : 0.0f;
     float dy = style->holeOffset != nullptr ? style->holeOffset->y : 0.0f;
-    outPrintf("  (padstack %s\n", quoteName(padstackName(style)).c_str());
+    outWrite("  (padstack ");
+    outWrite(quotedPadstackName(style));
+    outWrite("\n");
     for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
       if (!isRoutingLayer(layer)) continue;
       Shape copy{};
@@ -284,7 +287,7 @@ int writePadstacks() {
       continue;
     }
     // Seen from the other side: each shape mirrored, top and bottom exchanged.
-    outPrintf("  (padstack %s\n", pinsFlipped ? flippedName(style->name).c_str()
+    outPrintf("  (padstack %s\n", pinsFlipped ? flippedName(style).c_str()
                                               : padstackFormName(style, FormFlipped).c_str());
     for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
       if (!isRoutingLayer(layer)) continue;

@@ -1,29 +1,91 @@
 // Names as the design file carries them.
+//
+// The design file's parser section declares the double quote as the quote
+// character, and no text within quotes can hold one. So a name is written
+// by one rule, the same in every section:
+//   - every control byte (below 0x20, and 0x7F: tabs, line ends) becomes
+//     "_" and every double quote "'", since neither can stand in a name;
+//   - the result is enclosed in double quotes when it is empty or holds a
+//     parenthesis, a blank, an apostrophe or a byte above 0x7F, and, for a
+//     component name, when it holds "-", which joins a pin reference.
+// Blanks and apostrophes stay as they are inside the quotes.
 #ifndef ORVEX_WRITER_NAMES_H_
 #define ORVEX_WRITER_NAMES_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 struct Layer;
 struct PadStyle;
 
-// The text of a name as the design file carries it: every blank becomes the
-// byte 0x1F and every apostrophe 0x1E; a name holding "(" or ")" is then
-// enclosed in apostrophes. The stored name is left as it is, so lookups by
-// name keep working after a section has been written.
-std::string quoteName(std::string_view name);
-// The same substitution without the enclosing apostrophes.
-std::string substituteNameChars(std::string_view name);
+enum class NameKind : uint8_t {
+  // Layers, nets, classes, padstacks, images, image pins, the input name and
+  // the pin part of a pin reference.
+  Plain,
+  // Component names, in place entries and as the first part of a pin
+  // reference: "-" needs quotes too.
+  Component,
+  // The names of the structure's via and spare lists, read there as
+  // keywords or numbers unless they are quoted: always in quotes.
+  Listed,
+};
+
+// The text the design file carries for `name` of that kind (the rule
+// above). Pure: no log line, no state, safe on any thread; another program
+// can map a name of the design file back by making this text from each
+// name of the design.
+std::string designName(std::string_view name, NameKind kind = NameKind::Plain);
+// The text of a pin reference COMPONENT-PIN: each part by its own rule,
+// designName(component, Component) + "-" + designName(pin, Plain), so a part
+// is quoted only when it needs it: R2-"(2)", "R(2)"-2, "U-1"-2.
+std::string designPinReference(std::string_view component, std::string_view pin);
+// True when designName writes other bytes than the name's own (a control
+// byte or a double quote replaced), quotes aside.
+bool nameIsChanged(std::string_view name);
+
+// designName for the writer: the first time in a design file that a name
+// is changed (nameIsChanged), the log says so, once per name:
+//   # WARNING: the name "A\tB" is written as A_B in the design file
+//   (control characters become _, double quotes ').
+// (one line; the name shown with its control bytes as \t, \n, \r, \xHH).
+std::string quoteName(std::string_view name, NameKind kind = NameKind::Plain);
+// The same for a pin reference (designPinReference).
+std::string quotePinReference(std::string_view component, std::string_view pin);
+
+// The words of an attribute text copied into a rule line (layer names,
+// keywords), split at white space, each through quoteName and joined by one
+// blank, so that no text can unbalance the file.
+std::string quoteWords(std::string_view text);
+// The same for a text of pin references (COMPONENT-PIN words): each word is
+// cut at the "-" after which its first part names a component instance
+// (preferring one that has such a pin), else at its first "-", and written
+// as quotePinReference; a word without "-" is a component name.
+std::string quotePinWords(std::string_view text);
 
 // Writes quoteName(name) to the design file, an absent name being empty,
-// without building a string for it: wires and vias write their net names
-// this way. (Remembering the text per net costs more than making it again,
-// since wires name their nets in no order and the lookup misses the cache.)
+// without building a string for a name written as it is: wires and vias
+// write their net names this way. (Remembering the text per net costs more
+// than making it again, since wires name their nets in no order and the
+// lookup misses the cache.)
 void outQuotedName(const char* name);
 
-// quoteName of the name of a style's padstack (padstackName) and of a
-// layer's name, an absent name (or record) being empty. Each text is made
+// The name of the style's padstack in the design file before the name rule:
+// padstackName, unless a style written earlier in the input's order (a used
+// style, one whose padstack is written) has a padstack of that name; then
+// the name with the next free suffix "_N", N from 2. The names are given
+// once per design file (outputGeneration), when first asked for, and each
+// renamed style is told in the log:
+//   # WARNING: style NAME is defined twice; the second is written as NAME_2.
+// (for a third or later one: "is defined N times; definition K is written
+// as NAME_M."). Empty for null.
+std::string writtenPadstackName(const PadStyle* style);
+// Gives every padstack its name now, so that the log lines about renamed
+// styles stand where the design file begins.
+void namePadstacks();
+
+// quoteName of the padstack's written name (writtenPadstackName) and of a
+// layer's name (an absent name being the empty name); empty for no record. Each text is made
 // once per record for every design file (outputGeneration) and thread; a
 // thread that formats part of a section may call these. The text stays
 // valid until the next design file is begun.

@@ -14,6 +14,8 @@
 #include "base/text.h"
 #include "design/design.h"
 #include "design/layers.h"
+#include "design/netlist.h"
+#include "design/patterns.h"
 #include "design/styles.h"
 #include "design/units.h"
 #include "support/testing.h"
@@ -29,67 +31,139 @@ class Names : public testing::Test {
   void TearDown() override { stopLogCapture(); }
 };
 
-TEST_F(Names, QuoteNameSubstitutesBlanksAndApostrophesAndWrapsParentheses) {
+TEST_F(Names, EveryKindOfNameByTheOneRule) {
   struct Case {
-    const char* name;
-    const char* quoted;
-    const char* substituted;
+    const char* what;
+    std::string name;
+    const char* plain;      // NameKind::Plain
+    const char* component;  // NameKind::Component
+    const char* listed;     // NameKind::Listed
   } cases[] = {
-      {"Top", "Top", "Top"},
-      {"", "", ""},
-      {"Inner 1",
-       "Inner\x1f"
-       "1",
-       "Inner\x1f"
-       "1"},
-      {"U'1",
-       "U\x1e"
-       "1",
-       "U\x1e"
-       "1"},
-      {"a  b",
-       "a\x1f\x1f"
-       "b",
-       "a\x1f\x1f"
-       "b"},
-      {"(Round 60)",
-       "\"(Round\x1f"
-       "60)\"",
-       "(Round\x1f"
-       "60)"},
-      {"GND)", "\"GND)\"", "GND)"},
-      {"it's (x)", "\"it\x1es\x1f(x)\"", "it\x1es\x1f(x)"},
-      {"\"quoted\"", "\"quoted\"", "\"quoted\""},
+      {"a plain name", "Top", "Top", "Top", "\"Top\""},
+      {"empty", "", "\"\"", "\"\"", "\"\""},
+      {"a blank", "Inner 1", "\"Inner 1\"", "\"Inner 1\"", "\"Inner 1\""},
+      {"an apostrophe", "U'1", "\"U'1\"", "\"U'1\"", "\"U'1\""},
+      {"parentheses", "(Round 60)", "\"(Round 60)\"", "\"(Round 60)\"", "\"(Round 60)\""},
+      {"one parenthesis", "GND)", "\"GND)\"", "\"GND)\"", "\"GND)\""},
+      {"a dash", "U-1", "U-1", "\"U-1\"", "\"U-1\""},
+      {"a tab", "A\tB", "A_B", "A_B", "\"A_B\""},
+      {"line ends and other control bytes", "a\r\nb\x01\x1f\x7f", "a__b___", "a__b___",
+       "\"a__b___\""},
+      {"a double quote becomes an apostrophe", "say \"hi\"", "\"say 'hi'\"", "\"say 'hi'\"",
+       "\"say 'hi'\""},
+      {"a lone double quote", "\"", "\"'\"", "\"'\"", "\"'\""},
+      {"bytes above 0x7F", "Ma\xc3\x9f", "\"Ma\xc3\x9f\"", "\"Ma\xc3\x9f\"", "\"Ma\xc3\x9f\""},
+      {"a keyword and a number", "Via", "Via", "Via", "\"Via\""},
+      {"a byte 0 inside", std::string("a\0b", 3), "a_b", "a_b", "\"a_b\""},
+      {"printable rest", "a;b*c#d/e\\f", "a;b*c#d/e\\f", "a;b*c#d/e\\f", "\"a;b*c#d/e\\f\""},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(quoteName(c.name), c.quoted) << c.name;
-    EXPECT_EQ(substituteNameChars(c.name), c.substituted) << c.name;
-    // A name that was quoted once quotes the same way again.
-    EXPECT_EQ(quoteName(substituteNameChars(c.name)), c.quoted) << c.name;
+  for (const Case& c : cases) {
+    EXPECT_EQ(designName(c.name), c.plain) << c.what;
+    EXPECT_EQ(designName(c.name, NameKind::Component), c.component) << c.what;
+    EXPECT_EQ(designName(c.name, NameKind::Listed), c.listed) << c.what;
+    EXPECT_EQ(quoteName(c.name), c.plain) << c.what;
+    // Only a replaced byte changes a name; quotes alone do not.
+    const bool changed = std::string_view(c.plain).find_first_of("_'") != std::string_view::npos &&
+                         c.name.find_first_of("_'") == std::string::npos;
+    EXPECT_EQ(nameIsChanged(c.name), changed) << c.what;
   }
   std::string longName(3000, 'n');
   longName[1500] = ' ';
-  longName += ')';
-  EXPECT_EQ(quoteName(longName), "\"" + substituteNameChars(longName) + "\"");
+  EXPECT_EQ(designName(longName), "\"" + longName + "\"");
+}
+
+TEST_F(Names, PinReferencesQuoteEachPartAlone) {
+  struct Case {
+    const char* component;
+    const char* pin;
+    const char* text;
+  } cases[] = {
+      {"U1", "3", "U1-3"},           {"R2", "(2)", "R2-\"(2)\""}, {"R(2)", "2", "\"R(2)\"-2"},
+      {"U-1", "2", "\"U-1\"-2"},     {"U1", "2-3", "U1-2-3"},     {"U 9", "a b", "\"U 9\"-\"a b\""},
+      {"U\t1", "x\"", "U_1-\"x'\""}, {"", "", "\"\"-\"\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(designPinReference(c.component, c.pin), c.text) << c.component << " " << c.pin;
+    EXPECT_EQ(quotePinReference(c.component, c.pin), c.text) << c.component << " " << c.pin;
+  }
+}
+
+TEST_F(Names, EachChangedNameIsToldOncePerDesignFile) {
+  takeLogCapture();
+  EXPECT_EQ(quoteName("A\tB"), "A_B");
+  EXPECT_EQ(quoteName("A\tB", NameKind::Listed), "\"A_B\"");
+  EXPECT_EQ(quotePinReference("U\"1", "A\tB"), "\"U'1\"-A_B");
+  EXPECT_EQ(quoteName("plain name"), "\"plain name\"");
+  // The pure function never logs.
+  EXPECT_EQ(designName("x\ny"), "x_y");
+  EXPECT_EQ(takeLogCapture(),
+            "# WARNING: the name \"A\\tB\" is written as A_B in the design file (control "
+            "characters become _, double quotes ').\n"
+            "# WARNING: the name \"U\"1\" is written as \"U'1\" in the design file (control "
+            "characters become _, double quotes ').\n");
+  // A new design file tells them again.
+  startOutputCapture();
+  outQuotedName("A\tB");
+  outQuotedName("A\tB");
+  EXPECT_EQ(takeOutputCapture(), "A_BA_B");
+  EXPECT_EQ(takeLogCapture(),
+            "# WARNING: the name \"A\\tB\" is written as A_B in the design file (control "
+            "characters become _, double quotes ').\n");
+}
+
+TEST_F(Names, AttributeTextsGoThroughTheRuleWordByWord) {
+  CompDef* def = newCompDef("D");
+  ASSERT_NE(def, nullptr);
+  PadPin* pin = newPadPin(def);
+  ASSERT_NE(pin, nullptr);
+  ASSERT_EQ(setPadPinName(def, pin, "2"), 0);
+  setPadPinNumber(def, pin, 1);
+  CompInst* dashed = newCompInst("U-1");
+  dashed->compDef = def;
+  CompInst* shorter = newCompInst("U");
+  shorter->compDef = def;
+  newCompInst("W(1)");
+  struct Case {
+    const char* text;
+    const char* words;
+    const char* pins;
+  } cases[] = {
+      {"Top Bottom", "Top Bottom", "Top Bottom"},
+      {"  In(1)\tIn'2  ", "\"In(1)\" \"In'2\"", "\"In(1)\" \"In'2\""},
+      {"", "", ""},
+      {"a\"b", "\"a'b\"", "\"a'b\""},
+      // Pin words: cut where the component part names an instance with that
+      // pin, else an instance, else at the first "-".
+      {"U-1-2", "U-1-2", "\"U-1\"-2"},
+      {"U-1-9", "U-1-9", "U-1-9"},
+      {"W(1)-A J1-1 X-Y-Z", "\"W(1)-A\" J1-1 X-Y-Z", "\"W(1)\"-A J1-1 X-Y-Z"},
+      {"A-1-B", "A-1-B", "A-1-B"},
+      {"U-1", "U-1", "U-1"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(quoteWords(c.text), c.words) << c.text;
+    EXPECT_EQ(quotePinWords(c.text), c.pins) << c.text;
+  }
 }
 
 TEST_F(Names, OutQuotedNameWritesTheQuotedTextOfAnyName) {
-  const char* names[] = {"Top", "", "Inner 1", "U'1", "(Round 60)", "GND)", "it's (x)", "\"q\""};
+  const char* names[] = {"Top",  "",         "Inner 1", "U'1",  "(Round 60)",
+                         "GND)", "it's (x)", "\"q\"",   "a\tb", "U-1"};
   std::string expected;
   for (const char* name : names) {
     outQuotedName(name);
     outChar('|');
-    expected += quoteName(name) + "|";
+    expected += designName(name) + "|";
   }
   outQuotedName(nullptr);
   EXPECT_EQ(takeOutputCapture(), expected);
-  // Names about as long as the room for a quoted copy, and far longer.
-  for (size_t length : {253u, 254u, 255u, 3000u}) {
-    for (const char* tail : {"", " ", ")"}) {
+  // Names about as long as the output's room, and far longer.
+  for (size_t length : {253u, 254u, 255u, 3000u, 100000u}) {
+    for (const char* tail : {"", " ", ")", "\t"}) {
       std::string name(length, 'n');
       name += tail;
       outQuotedName(name.c_str());
-      EXPECT_TRUE(takeOutputCapture() == quoteName(name)) << length << tail;
+      EXPECT_TRUE(takeOutputCapture() == designName(name)) << length << tail;
     }
   }
 }
@@ -129,19 +203,15 @@ TEST_F(Names, PadstackAndLayerNamesAreQuotedOncePerDesignFile) {
   addPadStyleFlags(via, viaDef);
   PadStyle* pad = newPadStyle("(Round 60)");
   addPadStyleFlags(pad, padDef);
-  EXPECT_EQ(quotedPadstackName(via),
-            "\"QRZVIA_(Round\x1f"
-            "60)\"");
-  EXPECT_EQ(quotedPadstackName(pad),
-            "\"(Round\x1f"
-            "60)\"");
+  EXPECT_EQ(quotedPadstackName(via), "\"QRZVIA_(Round 60)\"");
+  EXPECT_EQ(quotedPadstackName(pad), "\"(Round 60)\"");
   Layer* layer = newLayer("Inner 1");
   Layer* unnamed = newLayer("");
   unnamed->name = nullptr;
-  EXPECT_EQ(quotedLayerName(layer),
-            "Inner\x1f"
-            "1");
-  EXPECT_EQ(quotedLayerName(unnamed), "");
+  EXPECT_EQ(quotedLayerName(layer), "\"Inner 1\"");
+  // A layer without a name has the empty name, which needs quotes.
+  EXPECT_EQ(quotedLayerName(unnamed), "\"\"");
+  EXPECT_EQ(quotedLayerName(nullptr), "");
 }
 
 TEST_F(Names, ANewDesignFileGetsNewTexts) {
@@ -160,7 +230,55 @@ TEST_F(Names, ANewDesignFileGetsNewTexts) {
   // A new file on the same design is begun too.
   startOutputCapture();
   layer->name = copyString("renamed layer");
-  EXPECT_EQ(quotedLayerName(layer), "renamed\x1flayer");
+  EXPECT_EQ(quotedLayerName(layer), "\"renamed layer\"");
+}
+
+// A used style of the given kind (viaDef or padDef), defined after the ones
+// made before it.
+PadStyle* usedStyle(const char* name, uint16_t kind) {
+  PadStyle* style = newPadStyle(name);
+  addPadStyleFlags(style, static_cast<uint16_t>(kind | used));
+  return style;
+}
+
+TEST_F(Names, AStyleDefinedAgainTakesTheNextFreeSuffix) {
+  takeLogCapture();
+  PadStyle* p1 = usedStyle("P", padDef);
+  PadStyle* p2 = usedStyle("P", padDef);
+  PadStyle* taken = usedStyle("P_2", padDef);
+  PadStyle* p3 = usedStyle("P", padDef);
+  PadStyle* unused = newPadStyle("P");
+  addPadStyleFlags(unused, padDef);
+  PadStyle* v1 = usedStyle("V", viaDef);
+  PadStyle* v2 = usedStyle("V", viaDef);
+  usedStyle("V", padDef);
+  // Names that the design file would write alike count as one name.
+  PadStyle* tab = usedStyle("A\tB", padDef);
+  PadStyle* underscore = usedStyle("A_B", padDef);
+  namePadstacks();
+  EXPECT_EQ(writtenPadstackName(p1), "P");
+  EXPECT_EQ(writtenPadstackName(p2), "P_3");
+  EXPECT_EQ(writtenPadstackName(taken), "P_2");
+  EXPECT_EQ(writtenPadstackName(p3), "P_4");
+  EXPECT_EQ(writtenPadstackName(unused), "P");  // written nowhere
+  EXPECT_EQ(writtenPadstackName(v1), "QRZVIA_V");
+  EXPECT_EQ(writtenPadstackName(v2), "QRZVIA_V_2");
+  EXPECT_EQ(writtenPadstackName(tab), "A\tB");
+  EXPECT_EQ(writtenPadstackName(underscore), "A_B_2");
+  EXPECT_EQ(writtenPadstackName(nullptr), "");
+  EXPECT_EQ(quotedPadstackName(underscore), "A_B_2");
+  EXPECT_EQ(quotedPadstackName(tab), "A_B");
+  EXPECT_EQ(takeLogCapture(),
+            "# WARNING: style P is defined 3 times; definition 2 is written as P_3.\n"
+            "# WARNING: style P is defined 3 times; definition 3 is written as P_4.\n"
+            "# WARNING: style V is defined twice; the second is written as QRZVIA_V_2.\n"
+            "# WARNING: style A_B is defined twice; the second is written as A_B_2.\n"
+            "# WARNING: the name \"A\\tB\" is written as A_B in the design file (control "
+            "characters become _, double quotes ').\n");
+  // Asked again in the same design file, nothing is told twice.
+  namePadstacks();
+  EXPECT_EQ(writtenPadstackName(p2), "P_3");
+  EXPECT_EQ(takeLogCapture(), "");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/messages.h"
-#include "base/text.h"
 #include "design/classes.h"
 #include "design/design.h"
 #include "design/layers.h"
@@ -86,7 +85,8 @@ constexpr RuleGroup TandemSegment = {&RuleSet::tandemSegChecks,
                                      nullptr,
                                      "   (rule (tandem_segment (gap %g) (limit %g)))\n"};
 
-enum class LineKind { Integer, Real, Text, ViaStyle, Length, TJunction, Group, TypeFix };
+// Words: a text of names or keywords; Pins: a text of pin references.
+enum class LineKind { Integer, Real, Words, Pins, ViaStyle, Length, TJunction, Group, TypeFix };
 
 // One line of the rule table; which member is used depends on the kind.
 struct RuleLine {
@@ -105,8 +105,11 @@ constexpr RuleLine intLine(uint8_t contexts, const char* format, int32_t RuleSet
 constexpr RuleLine realLine(uint8_t contexts, const char* format, float RuleSet::*field) {
   return {LineKind::Real, contexts, format, nullptr, field, nullptr, nullptr};
 }
-constexpr RuleLine textLine(uint8_t contexts, const char* format, char* RuleSet::*field) {
-  return {LineKind::Text, contexts, format, nullptr, nullptr, field, nullptr};
+constexpr RuleLine wordsLine(uint8_t contexts, const char* format, char* RuleSet::*field) {
+  return {LineKind::Words, contexts, format, nullptr, nullptr, field, nullptr};
+}
+constexpr RuleLine pinsLine(uint8_t contexts, const char* format, char* RuleSet::*field) {
+  return {LineKind::Pins, contexts, format, nullptr, nullptr, field, nullptr};
 }
 constexpr RuleLine groupLine(const RuleGroup* group) {
   return {LineKind::Group, Everywhere, nullptr, nullptr, nullptr, nullptr, group};
@@ -120,7 +123,7 @@ const RuleLine RuleLines[] = {
     intLine(NetAndClass, "   (rule (limit_vias %ld))\n", &RuleSet::maxVias),
     {LineKind::ViaStyle, NetAndClass, "   (circuit (use_via %s ))\n"},
     intLine(NetAndClass, "   (circuit (priority %ld))\n", &RuleSet::priority),
-    textLine(NetAndClass, "   (circuit (use_layer %s))\n", &RuleSet::useLayers),
+    wordsLine(NetAndClass, "   (circuit (use_layer %s))\n", &RuleSet::useLayers),
     {LineKind::Length, NetAndClass, nullptr},
     gapLine("   (rule (clearance %g))\n", &RuleSet::clearance),
     gapLine("   (rule (clearance %g (type area_area)))\n", &RuleSet::areaAreaGap),
@@ -146,7 +149,7 @@ const RuleLine RuleLines[] = {
     gapLine("   (rule (clearance %g (type smd_to_turn_gap)))\n", &RuleSet::smdToTurnGap),
     gapLine("   (rule (clearance %g (type drill_gap)))\n", &RuleSet::drillGap),
     {LineKind::TJunction, NetAndClass, nullptr},
-    textLine(NetAndClass, "   (rule (junction_type %s))\n", &RuleSet::junctionType),
+    wordsLine(NetAndClass, "   (rule (junction_type %s))\n", &RuleSet::junctionType),
     intLine(NetAndClass, "   (rule (limit_bends %ld))\n", &RuleSet::limitBends),
     intLine(NetAndClass, "   (rule (limit_crossing %ld))\n", &RuleSet::limitCrossing),
     realLine(NetAndClass, "   (rule (limit_way %g))\n", &RuleSet::limitWay),
@@ -155,16 +158,16 @@ const RuleLine RuleLines[] = {
     realLine(NetAndClass, "   (rule (max_stub %g))\n", &RuleSet::maxStub),
     groupLine(&ParallelNoise),
     groupLine(&ParallelSegment),
-    textLine(NetAndClass, "   (rule (via_at_smd %s))\n", &RuleSet::viaAtSmd),
+    wordsLine(NetAndClass, "   (rule (via_at_smd %s))\n", &RuleSet::viaAtSmd),
     realLine(NetAndClass, "   (rule (width %g))\n", &RuleSet::width),
-    textLine(NetAndClass, "   (rule (reorder %s))\n", &RuleSet::reorder),
+    wordsLine(NetAndClass, "   (rule (reorder %s))\n", &RuleSet::reorder),
     groupLine(&TandemNoise),
     groupLine(&TandemSegment),
-    textLine(NetAndClass, "   (expose %s)\n", &RuleSet::exposePins),
+    pinsLine(NetAndClass, "   (expose %s)\n", &RuleSet::exposePins),
     {LineKind::TypeFix, InNet, "   (type fix)\n"},
-    textLine(NetAndClass, "   (source %s)\n", &RuleSet::sourcePins),
-    textLine(NetAndClass, "   (load %s)\n", &RuleSet::loadPins),
-    textLine(NetAndClass, "   (terminator %s)\n", &RuleSet::terminatorPins),
+    pinsLine(NetAndClass, "   (source %s)\n", &RuleSet::sourcePins),
+    pinsLine(NetAndClass, "   (load %s)\n", &RuleSet::loadPins),
+    pinsLine(NetAndClass, "   (terminator %s)\n", &RuleSet::terminatorPins),
 };
 
 double wide(float value) { return static_cast<double>(value); }
@@ -194,7 +197,7 @@ void writeGroup(const RuleSet* rules, const RuleGroup& group) {
   }
 }
 
-void writeRuleLine(const RuleSet* rules, const RuleLine& line) {
+void writeRuleLine(const RuleSet* rules, const RuleLine& line, std::string_view exposedPins) {
   switch (line.kind) {
     case LineKind::Integer:
       if (isSet(rules->*line.integer))
@@ -203,12 +206,25 @@ void writeRuleLine(const RuleSet* rules, const RuleLine& line) {
     case LineKind::Real:
       if (isSet(rules->*line.real)) outPrintf(line.format, wide(rules->*line.real));
       break;
-    case LineKind::Text:
-      if (rules->*line.text != nullptr) outPrintf(line.format, rules->*line.text);
+    case LineKind::Words:
+      if (rules->*line.text != nullptr)
+        outPrintf(line.format, quoteWords(rules->*line.text).c_str());
       break;
+    case LineKind::Pins: {
+      // The expose line also names the pins that miss their net's plane.
+      const bool expose = line.text == &RuleSet::exposePins && !exposedPins.empty();
+      if (rules->*line.text == nullptr && !expose) break;
+      std::string pins = rules->*line.text != nullptr ? quotePinWords(rules->*line.text) : "";
+      if (expose) {
+        if (!pins.empty()) pins += ' ';
+        pins += exposedPins;
+      }
+      outPrintf(line.format, pins.c_str());
+      break;
+    }
     case LineKind::ViaStyle:
       if (rules->viaStyle != nullptr) {
-        outPrintf(line.format, quoteName(padstackName(rules->viaStyle)).c_str());
+        outPrintf(line.format, std::string(quotedPadstackName(rules->viaStyle)).c_str());
       }
       break;
     case LineKind::Length:
@@ -229,35 +245,24 @@ void writeRuleLine(const RuleSet* rules, const RuleLine& line) {
 
 const char* textOf(const char* text) { return text != nullptr ? text : ""; }
 
-int writeNetEntry(Net* net) {
-  bool fanout = false;
+void writeNetEntry(const Net* net) {
   outPrintf("  (net %s\n", quoteName(textOf(net->name)).c_str());
   writeListHead("   (pins ");
-  // Pins that miss the plane are gathered first and joined to the net's
-  // exposed pins once, so a long pins list costs no repeated copying.
+  // Pins that miss the plane are gathered as they are written and added to
+  // the expose line once, so a long pins list costs no repeated copying.
   std::string exposed;
   for (const NetNode* node = net->nodes; node != nullptr; node = node->next) {
-    std::string pin = std::string(textOf(node->component)) + "-" + textOf(node->pin);
-    writeListItem(quoteName(pin));
+    std::string pin = quotePinReference(textOf(node->component), textOf(node->pin));
     if (pinMissesPlane(node, net)) {
       if (!exposed.empty()) exposed += ' ';
-      exposed += substituteNameChars(pin);
-      fanout = true;
+      exposed += pin;
     }
+    writeListItem(pin);
   }
   outWrite(")\n");
-  if (fanout) {
-    std::string joined = net->rules.exposePins != nullptr
-                             ? std::string(net->rules.exposePins) + " " + exposed
-                             : exposed;
-    char* copy = copyString(std::string_view(joined));
-    if (copy == nullptr) return 1;
-    net->rules.exposePins = copy;
-    outWrite("   (rule (power_fanout (order pin_cap_via)))\n");
-  }
-  writeRuleLines(&net->rules, RuleContext::Net);
+  if (!exposed.empty()) outWrite("   (rule (power_fanout (order pin_cap_via)))\n");
+  writeRuleLines(&net->rules, RuleContext::Net, exposed);
   outWrite("  )\n");
-  return 0;
 }
 
 void writeClassEntry(const NetClass* netClass) {
@@ -286,9 +291,7 @@ int writeNetworkSection() {
   logWrite("# Writing network section.\n");
   outWrite(" (network \n");
   Design& d = design();
-  for (Net* net = d.nets; net != nullptr; net = net->next) {
-    if (writeNetEntry(net) != 0) return 1;
-  }
+  for (const Net* net = d.nets; net != nullptr; net = net->next) writeNetEntry(net);
   for (const NetClass* netClass = d.netClasses; netClass != nullptr; netClass = netClass->next) {
     writeClassEntry(netClass);
   }
@@ -299,10 +302,10 @@ int writeNetworkSection() {
   return 0;
 }
 
-void writeRuleLines(const RuleSet* rules, RuleContext context) {
+void writeRuleLines(const RuleSet* rules, RuleContext context, std::string_view exposedPins) {
   uint8_t bit = contextBit(context);
   for (const RuleLine& line : RuleLines) {
-    if ((line.contexts & bit) != 0) writeRuleLine(rules, line);
+    if ((line.contexts & bit) != 0) writeRuleLine(rules, line, exposedPins);
   }
 }
 

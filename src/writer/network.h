@@ -3,6 +3,8 @@
 #ifndef ORVEX_WRITER_NETWORK_H_
 #define ORVEX_WRITER_NETWORK_H_
 
+#include <string_view>
+
 #include "design/nets.h"
 
 struct Net;
@@ -11,12 +13,15 @@ struct PatternPad;
 struct RuleSet;
 
 // Every net with its pins and rule lines, then the classes and the
-// class-to-class rules. Pins that miss their net's plane are appended to the
-// net's exposePins for the power fan-out rule. 0 success.
+// class-to-class rules. Pins that miss their net's plane are added to the
+// net's expose line, with the power fan-out rule. 0 success.
 int writeNetworkSection();
 // The rule lines of a RuleSet for a net, a class or a class pair; unset
-// values write nothing.
-void writeRuleLines(const RuleSet* rules, RuleContext context);
+// values write nothing. The attribute texts go through the name rule word
+// by word (writer/names.h). `exposedPins`, pin references as the design
+// file writes them, end the expose line (which they make when the rules
+// hold no exposed pins).
+void writeRuleLines(const RuleSet* rules, RuleContext context, std::string_view exposedPins = {});
 // True when the node's pad does not reach the plane of its net's plane layer.
 bool pinMissesPlane(const NetNode* node, const Net* net);
 // The pattern pad a node's pin stands on, through its instance's Image and

@@ -124,8 +124,7 @@ TEST_F(NetworkTest, EmptyEntriesKeepTheirHeads) {
   EXPECT_EQ(writeNetworkSection(), 0);
   EXPECT_EQ(takeOutputCapture(),
             " (network \n"
-            "  (net N\x1f"
-            "1\n"
+            "  (net \"N 1\"\n"
             "   (pins )\n"
             "   (rule (tjunction on))\n"
             "  )\n"
@@ -167,22 +166,19 @@ TEST_F(NetworkTest, PinsMissingThePlaneAreExposedWithAFanoutRule) {
   EXPECT_EQ(takeOutputCapture(),
             " (network \n"
             "  (net GND\n"
-            "   (pins  \"W(1)-A\" NOBODY-1 U\x1f"
-            "9-a)\n"
+            "   (pins  \"W(1)\"-A NOBODY-1 \"U 9\"-a)\n"
             "   (rule (power_fanout (order pin_cap_via)))\n"
             "   (rule (tjunction on))\n"
-            "   (expose J1-1 W(1)-A U\x1f"
-            "9-a)\n"
+            "   (expose J1-1 \"W(1)\"-A \"U 9\"-a)\n"
             "  )\n"
             " )\n");
-  EXPECT_STREQ(gnd->rules.exposePins,
-               "J1-1 W(1)-A U\x1f"
-               "9-a");
+  // The net keeps its own rules: the pins are added to the written line only.
+  EXPECT_STREQ(gnd->rules.exposePins, "J1-1");
   // The stored names are left as they are, so lookups keep finding them.
   EXPECT_NE(findCompInst("U 9"), nullptr);
 }
 
-TEST_F(NetworkTest, ExposedPinsStartTheTextWhenNoneWasGiven) {
+TEST_F(NetworkTest, ExposedPinsMakeTheLineWhenNoneWasGiven) {
   Net* gnd = newNet("GND");
   addLayer("GNDPLANE", 2, PlaneLayerType, gnd);
   PadStyle* smd = padStyle("SMD");
@@ -190,7 +186,10 @@ TEST_F(NetworkTest, ExposedPinsStartTheTextWhenNoneWasGiven) {
   placeComponent("U1", smd);
   addNetNode(gnd, "U1", "A");
   writeNetworkSection();
-  EXPECT_STREQ(gnd->rules.exposePins, "U1-A");
+  std::string out = takeOutputCapture();
+  EXPECT_NE(out.find("   (rule (tjunction on))\n   (expose U1-A)\n  )\n"), std::string::npos)
+      << out;
+  EXPECT_EQ(gnd->rules.exposePins, nullptr);
 }
 
 TEST_F(NetworkTest, NetWithoutPlaneNeverGetsAFanoutRule) {
@@ -532,8 +531,37 @@ TEST_F(NetworkTest, ViaStyleSharingAPadStyleName) {
   rules.viaStyle = plain;
   writeRuleLines(&rules, RuleContext::Net);
   EXPECT_EQ(takeOutputCapture(),
-            "   (circuit (use_via \"VIA\x1f(small)\" ))\n"
+            "   (circuit (use_via \"VIA (small)\" ))\n"
             "   (rule (tjunction on))\n");
+}
+
+TEST_F(NetworkTest, AttributeTextsAreWrittenWordByWordThroughTheNameRule) {
+  PadStyle* smd = padStyle("SMD");
+  placeComponent("U-1", smd);
+  RuleSet rules;
+  initRuleSet(&rules);
+  rules.useLayers = copyString("Top  In(1)\tBottom");
+  rules.junctionType = copyString("(x");
+  rules.viaAtSmd = copyString("on\"");
+  rules.reorder = copyString("daisy)");
+  rules.exposePins = copyString("U-1-A R(2)-2");
+  rules.sourcePins = copyString("R2-(2)");
+  rules.loadPins = copyString("it's-1");
+  rules.terminatorPins = copyString("");
+  writeRuleLines(&rules, RuleContext::Net, "\"U 9\"-a");
+  EXPECT_EQ(takeOutputCapture(),
+            "   (circuit (use_layer Top \"In(1)\" Bottom))\n"
+            "   (rule (tjunction on))\n"
+            "   (rule (junction_type \"(x\"))\n"
+            "   (rule (via_at_smd \"on'\"))\n"
+            "   (rule (reorder \"daisy)\"))\n"
+            "   (expose \"U-1\"-A \"R(2)\"-2 \"U 9\"-a)\n"
+            "   (source R2-\"(2)\")\n"
+            "   (load \"it's\"-1)\n"
+            "   (terminator )\n");
+  EXPECT_EQ(takeLogCapture(),
+            "# WARNING: the name \"on\"\" is written as \"on'\" in the design file (control "
+            "characters become _, double quotes ').\n");
 }
 
 }  // namespace

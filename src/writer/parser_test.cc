@@ -53,10 +53,8 @@ TEST_F(Parser, ParserSectionListsTheSignalLayersInListOrder) {
             "  (host_version 15.00)\n"
             "  (string_quote \")\n"
             "  (constant Top 1)\n"
-            "  (constant Inner\x1f"
-            "1 2)\n"
-            "  (constant \"Mid\x1f(a\x1f"
-            "b)\" 300)\n"
+            "  (constant \"Inner 1\" 2)\n"
+            "  (constant \"Mid (a b)\" 300)\n"
             "  (constant Bottom -2)\n"
             " )\n");
   EXPECT_EQ(takeLogCapture(), "# Writing parser section.\n");

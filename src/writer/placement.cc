@@ -129,7 +129,8 @@ bool isPlaceRuleKey(const AttrEntry* entry) {
 }
 
 void writePlaceEntry(const CompInst* inst) {
-  outPrintf("   (place %s ", quoteName(inst->name != nullptr ? inst->name : "").c_str());
+  outPrintf("   (place %s ",
+            quoteName(inst->name != nullptr ? inst->name : "", NameKind::Component).c_str());
   if (inst->placed && inst->location != nullptr) {
     // The router places the part on whole steps of the resolution; the file
     // says where, so that pins and wire ends agree on them.

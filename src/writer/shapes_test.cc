@@ -103,8 +103,7 @@ TEST_F(WriteShapeTest, EveryFormAndItsEdgeCases) {
        ""},
       {"no shape type", makeShape({.type = 0, .layer = 1, .width = 100, .height = 50}), 0, 0, ""},
       {"blank in the layer name", makeShape({.type = Circle, .layer = 2, .width = 10}), 0, 0,
-       "    (circle Inner\x1f"
-       "1 10)"},
+       "    (circle \"Inner 1\" 10)"},
       {"parenthesis in the layer name", makeShape({.type = Circle, .layer = 3, .width = 10}), 0, 0,
        "    (circle \"Keep(out)\" 10)"},
   };

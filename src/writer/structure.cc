@@ -66,7 +66,11 @@ bool writePlaneEntry(const Net* net, const Shape* area) {
 void writePadstackList(const char* head, uint16_t flag) {
   writeListHead(head);
   for (const PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
-    if ((style->flags & flag) != 0) writeListItem(quoteName(padstackName(style)));
+    // Every name in quotes: the router reads these lists as keywords and
+    // numbers, so a padstack named Via or 100X16T would be misread.
+    if ((style->flags & flag) != 0) {
+      writeListItem(quoteName(writtenPadstackName(style), NameKind::Listed));
+    }
   }
 }
 

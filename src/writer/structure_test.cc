@@ -475,8 +475,7 @@ TEST_F(StructureTest, LayerTypesDirectionsAndRules) {
             "  (layer Top\n"
             "   (type signal)\n"
             "  )\n"
-            "  (layer Inner\x1f"
-            "1\n"
+            "  (layer \"Inner 1\"\n"
             "   (type signal)\n"
             "   (direction off)\n"
             "   (rule (width 8))\n"
@@ -612,9 +611,9 @@ TEST_F(StructureTest, PlaneLayersWithoutAreasOrWithoutNet) {
             "  )\n"
             "  (layer NoNet\n"
             "   (type power)\n"
-            "   (use_net \"Odd\x1fnet(1)\")\n"
+            "   (use_net \"Odd net(1)\")\n"
             "  )\n"
-            "  (plane \"Odd\x1fnet(1)\"\n"
+            "  (plane \"Odd net(1)\"\n"
             "    (polygon NoNet 0\n"
             "       1 1)\n"
             "  )\n");
@@ -732,9 +731,8 @@ TEST_F(StructureTest, ViaAndSpareLists) {
   addStyle("Unused", viaDef);
   writeViaList();
   EXPECT_EQ(takeOutputCapture(),
-            "  (via  QRZVIA_V2 V1\n"
-            "    (spare Via\x1f"
-            "3 P1 V2\n"
+            "  (via  \"QRZVIA_V2\" \"V1\"\n"
+            "    (spare \"Via 3\" \"P1\" \"V2\"\n"
             "    )\n"
             "  )\n");
 }
@@ -744,9 +742,9 @@ TEST_F(StructureTest, LongViaListWraps) {
     addStyle(("VIA_STYLE_" + std::to_string(i)).c_str(), viaDef | viaListed);
   writeViaList();
   EXPECT_EQ(takeOutputCapture(),
-            "  (via  VIA_STYLE_11 VIA_STYLE_10 VIA_STYLE_9 VIA_STYLE_8 VIA_STYLE_7\n"
-            "        VIA_STYLE_6 VIA_STYLE_5 VIA_STYLE_4 VIA_STYLE_3 VIA_STYLE_2\n"
-            "        VIA_STYLE_1 VIA_STYLE_0\n"
+            "  (via  \"VIA_STYLE_11\" \"VIA_STYLE_10\" \"VIA_STYLE_9\" \"VIA_STYLE_8\"\n"
+            "        \"VIA_STYLE_7\" \"VIA_STYLE_6\" \"VIA_STYLE_5\" \"VIA_STYLE_4\"\n"
+            "        \"VIA_STYLE_3\" \"VIA_STYLE_2\" \"VIA_STYLE_1\" \"VIA_STYLE_0\"\n"
             "    (spare\n"
             "    )\n"
             "  )\n");

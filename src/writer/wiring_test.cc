@@ -289,14 +289,13 @@ TEST_F(WiringTest, PadstackNamesAndQuotedNames) {
             "  (wire\n"
             "    (path Top 10\n"
             "       0 0 1 0)\n"
-            "    (net \"Odd\x1f(net)\") \n"
+            "    (net \"Odd (net)\") \n"
             "  )\n"
             "  (via QRZVIA_V1 3 4\n"
             "    \n"
             "  )\n"
-            "  (via Via\x1f"
-            "2 1 2\n"
-            "    (net \"Odd\x1f(net)\") \n"
+            "  (via \"Via 2\" 1 2\n"
+            "    (net \"Odd (net)\") \n"
             "  )\n"
             " )\n");
   EXPECT_STREQ(odd->name, "Odd (net)");
