@@ -6,6 +6,8 @@
 // end-to-end runner expects as the design file of a run that succeeds: a
 // NAME.dsn beside a NAME.status other than 0 is what a failed run leaves at
 // the output name (the translator writes none then), not a design file.
+// When a NAME.log beside NAME.dsn says that pads with padstacks without
+// copper were left out, a net may name such a pin (DesignCheckOptions).
 // Prints every fault as FILE:LINE: FAULT and exits 1 when there is any, 2 when
 // a file cannot be read or no file was checked.
 #include <dirent.h>
@@ -78,7 +80,13 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "check_design_files: cannot read %s\n", file.c_str());
       return 2;
     }
-    for (const std::string& fault : checkDesignFile(*text)) {
+    DesignCheckOptions options;
+    if (endsWith(file, ".dsn")) {
+      std::optional<std::string> log = readFile(file.substr(0, file.size() - 4) + ".log");
+      options.pinsMayBeLeftOut =
+          log && log->find("use padstacks without copper and were left out.") != std::string::npos;
+    }
+    for (const std::string& fault : checkDesignFile(*text, options)) {
       // Each fault reads "line N: ...": FILE:N: ... as compilers write it.
       std::printf("%s:%s\n", file.c_str(), fault.c_str() + 5);
       status = 1;

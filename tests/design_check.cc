@@ -1,6 +1,7 @@
 #include "design_check.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -13,6 +14,9 @@ namespace {
 struct Node {
   bool isList = false;
   std::string word;  // a word, without its quotes
+  // Where a pin reference of the word is cut: its first "-" outside quotes
+  // (npos when it has none).
+  size_t pinCut = std::string::npos;
   int line = 0;
   std::vector<std::unique_ptr<Node>> items;  // a list's elements
 
@@ -71,28 +75,13 @@ class Parser {
       auto word = std::make_unique<Node>();
       word->line = line;
       if (quoteCharFollows) {
-        // (string_quote ') names the quote character itself.
+        // (string_quote ") names the quote character itself.
         word->word = std::string(1, c);
         ++pos_;
         if (quote_ == 0) quote_ = c;
         quoteCharFollows = false;
-      } else if (quote_ != 0 && c == quote_) {
-        size_t end = text_.find(quote_, pos_ + 1);
-        if (end == std::string::npos) {
-          fault(line, "a quoted name that is not closed");
-          return top;
-        }
-        word->word = text_.substr(pos_ + 1, end - pos_ - 1);
-        countLines(pos_, end + 1);
-        pos_ = end + 1;
       } else {
-        size_t end = pos_;
-        while (end < text_.size() && !isBlank(text_[end]) && text_[end] != '(' &&
-               text_[end] != ')') {
-          ++end;
-        }
-        word->word = text_.substr(pos_, end - pos_);
-        pos_ = end;
+        if (!readWord(word.get())) return top;
         quoteCharFollows = open.back()->items.empty() && word->word == "string_quote";
       }
       open.back()->items.push_back(std::move(word));
@@ -108,6 +97,55 @@ class Parser {
 
  private:
   static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+  // Reads the word at pos_: pieces in quotes and pieces without, with no
+  // blank or parenthesis between them (R2-"(2)" is one word). False when a
+  // quoted piece is not closed.
+  bool readWord(Node* word) {
+    bool control = false;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_];
+      if (quote_ != 0 && c == quote_) {
+        size_t end = text_.find(quote_, pos_ + 1);
+        if (end == std::string::npos) {
+          fault(word->line, "a quoted name that is not closed");
+          return false;
+        }
+        for (size_t i = pos_ + 1; i < end; ++i) control = control || isControl(text_[i]);
+        word->word += text_.substr(pos_ + 1, end - pos_ - 1);
+        countLines(pos_, end + 1);
+        pos_ = end + 1;
+        continue;
+      }
+      if (isBlank(c) || c == '(' || c == ')') break;
+      control = control || isControl(c);
+      if (c == '-' && word->pinCut == std::string::npos) word->pinCut = word->word.size();
+      word->word += c;
+      ++pos_;
+    }
+    if (control) fault(word->line, "a name holding a control character: " + visible(word->word));
+    return true;
+  }
+
+  // The word with its control bytes as \xHH.
+  static std::string visible(const std::string& word) {
+    std::string shown;
+    for (char c : word) {
+      if (!isControl(c)) {
+        shown += c;
+        continue;
+      }
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+      shown += hex;
+    }
+    return shown;
+  }
+
+  static bool isControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  }
 
   // Steps over blanks; false at the end of the text.
   bool skipBlanks() {
@@ -149,7 +187,8 @@ const std::set<std::string_view> ShapeHolders = {"shape",        "keepout",     
 
 class Checker {
  public:
-  explicit Checker(std::vector<std::string>* faults) : faults_(faults) {}
+  Checker(const DesignCheckOptions& options, std::vector<std::string>* faults)
+      : options_(options), faults_(faults) {}
 
   void check(const Node& top) {
     if (top.head() != "PCB") fault(top.line, "the design file does not open with (PCB");
@@ -167,6 +206,7 @@ class Checker {
         fault(line, kind + " " + name + " is referenced but not defined");
       }
     }
+    for (const Node* pin : pinReferences_) checkPinReference(*pin);
   }
 
  private:
@@ -220,10 +260,47 @@ class Checker {
     } else if (head == "component" && parentHead == "placement") {
       if (first == nullptr) fault(list.line, "(component without an image");
       refer("image", first);
+      for (const auto& item : list.items) {
+        if (!item->isList || item->head() != "place") continue;
+        std::vector<const Node*> place = words(*item);
+        if (first != nullptr && !place.empty()) imageOf_[place[0]->word] = first->word;
+      }
+    } else if (head == "pins" && parentHead == "net") {
+      pinReferences_.insert(pinReferences_.end(), args.begin(), args.end());
+    }
+    if (head == "image" && parentHead == "library" && first != nullptr) {
+      std::set<std::string>& pins = imagePins_[first->word];
+      for (const auto& item : list.items) {
+        if (!item->isList || item->head() != "pin") continue;
+        std::vector<const Node*> pin = words(*item);
+        if (pin.size() >= 2) pins.insert(pin[1]->word);
+      }
     }
 
     for (const auto& item : list.items) {
       if (item->isList) walk(*item, &list);
+    }
+  }
+
+  // COMPONENT-PIN, cut at the first "-" outside quotes: a placed component
+  // and a pin of its image (or, when pads were left out, any pin).
+  void checkPinReference(const Node& reference) {
+    const std::string& text = reference.word;
+    if (reference.pinCut == std::string::npos) {
+      fault(reference.line, "pin reference " + text + " has no - between component and pin");
+      return;
+    }
+    const std::string component = text.substr(0, reference.pinCut);
+    const std::string pin = text.substr(reference.pinCut + 1);
+    auto image = imageOf_.find(component);
+    if (image == imageOf_.end()) {
+      fault(reference.line, "pin reference " + text + " names no placed component");
+      return;
+    }
+    if (options_.pinsMayBeLeftOut) return;
+    auto pins = imagePins_.find(image->second);
+    if (pins == imagePins_.end() || pins->second.count(pin) == 0) {
+      fault(reference.line, "pin reference " + text + " names no pin of image " + image->second);
     }
   }
 
@@ -261,8 +338,12 @@ class Checker {
     }
   }
 
+  const DesignCheckOptions options_;
   std::vector<std::string>* faults_;
   std::map<std::string, std::map<std::string, std::vector<int>>> defined_;
+  std::map<std::string, std::string> imageOf_;              // placed component: its image
+  std::map<std::string, std::set<std::string>> imagePins_;  // image: its pin names
+  std::vector<const Node*> pinReferences_;
   struct Reference {
     std::string kind;
     std::string name;
@@ -273,10 +354,11 @@ class Checker {
 
 }  // namespace
 
-std::vector<std::string> checkDesignFile(const std::string& text) {
+std::vector<std::string> checkDesignFile(const std::string& text,
+                                         const DesignCheckOptions& options) {
   std::vector<std::string> faults;
   std::unique_ptr<Node> top = Parser(text, &faults).parse();
   // What does not parse is not read any further.
-  if (top && faults.empty()) Checker(&faults).check(*top);
+  if (top && faults.empty()) Checker(options, &faults).check(*top);
   return faults;
 }

@@ -76,8 +76,65 @@ TEST(DesignCheck, TellsEveryKindOfFault) {
        {"line 5: image I is defined 2 times (first at line 4)",
         "line 5: padstack P is defined 2 times (first at line 5)"}},
       {"not a design file", "(parser)\n", {"line 1: the design file does not open with (PCB"}},
+      {"a name holding a control character, quoted or not",
+       designFile("",
+                  "(image 'A\tB') (image C\x1f"
+                  "D)"),
+       {"line 4: a name holding a control character: A\\x09B",
+        "line 4: a name holding a control character: C\\x1FD"}},
   };
   for (const Case& c : cases) EXPECT_EQ(checkDesignFile(c.text), c.faults) << c.what;
+}
+
+// A design file quoting with the double quote, with one placed component of
+// an image with the pins "1", "(2)" and "a b", and the pins list `pins`.
+std::string designWithPins(const std::string& pins) {
+  return "(PCB \"a b.pcb\"\n (parser (string_quote \"))\n (placement (component \"I(1)\" "
+         "(place \"U-1\" 0 0 front 0)) (component J (place R2 0 0 front 0)))\n (library "
+         "(image \"I(1)\" (pin P 1 0 0) (pin P \"(2)\" 0 0) (pin P \"a b\" 0 0)) (image J "
+         "(pin P 1 0 0)) (padstack P (shape (circle Top 1))))\n (network (net \"N 1\" (pins " +
+         pins + ")))\n)\n";
+}
+
+TEST(DesignCheck, PinReferencesNameAPinOfAPlacedComponent) {
+  struct Case {
+    const char* what;
+    std::string pins;
+    bool leftOut;
+    Faults faults;
+  } cases[] = {
+      {"each part quoted alone", "\"U-1\"-1 \"U-1\"-\"(2)\" \"U-1\"-\"a b\" R2-1", false, {}},
+      {"a quote inside a word opens a quoted piece", "R2-\"1\"", false, {}},
+      {"no dash", "R2", false, {"line 5: pin reference R2 has no - between component and pin"}},
+      {"a dash inside quotes does not cut",
+       "\"U-1\"",
+       false,
+       {"line 5: pin reference U-1 has no - between component and pin"}},
+      {"cut at the first dash outside quotes",
+       "U-1-1",
+       false,
+       {"line 5: pin reference U-1-1 names no placed component"}},
+      {"an unplaced component",
+       "X9-1",
+       false,
+       {"line 5: pin reference X9-1 names no placed component"}},
+      {"a pin the image lacks",
+       "R2-2 \"U-1\"-a",
+       false,
+       {"line 5: pin reference R2-2 names no pin of image J",
+        "line 5: pin reference U-1-a names no pin of image I(1)"}},
+      {"pins left out with their padstacks", "R2-2", true, {}},
+      {"left out pins still need their component",
+       "X9-1",
+       true,
+       {"line 5: pin reference X9-1 names no placed component"}},
+      {"a quote left open", "R2-\"1", false, {"line 5: a quoted name that is not closed"}},
+  };
+  for (const Case& c : cases) {
+    DesignCheckOptions options;
+    options.pinsMayBeLeftOut = c.leftOut;
+    EXPECT_EQ(checkDesignFile(designWithPins(c.pins), options), c.faults) << c.what;
+  }
 }
 
 }  // namespace
