@@ -51,10 +51,13 @@ expect() {
   fi
   [ "$status" -eq "$want" ] || fail "$name: status $status, expected $want"
   grep -Eq -- "$pattern" "$log" || fail "$name: no log line matching '$pattern'"
-  # Standard error holds nothing, or for a failed run with a log file the
-  # one line that points to it.
-  if [ -s "$dir/stderr" ] && ! { [ "$status" -ne 0 ] && [ "$(wc -l <"$dir/stderr")" -eq 1 ] &&
-    grep -Eq '^orvex2korvanth: translation of .* failed; see .*' "$dir/stderr"; }; then
+  # Standard error holds nothing after a complete run, and after a failed
+  # one the one line that says so (pointing to the log file, if any).
+  if [ "$status" -eq 0 ] && [ -s "$dir/stderr" ]; then
+    fail "$name: standard error: $(head -c 300 "$dir/stderr")"
+  fi
+  if [ "$status" -ne 0 ] && ! { [ "$(wc -l <"$dir/stderr")" -eq 1 ] &&
+    grep -Eq '^orvex2korvanth: translation of .* failed(; see .*)?$' "$dir/stderr"; }; then
     fail "$name: standard error: $(head -c 300 "$dir/stderr")"
   fi
   if [ "$want" -ne 0 ] && [ -e "$dir/$name.dsn" ]; then fail "$name: a design file was left"; fi

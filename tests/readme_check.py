@@ -53,7 +53,8 @@ def main():
 
         help_text = subprocess.run([binary, "--help"], capture_output=True, text=True,
                                    check=True).stdout
-        if not help_text.startswith("Usage: orvex2korvanth [INPUT] [-o OUTPUT] [-log LOGFILE]\n"):
+        if not help_text.startswith("Usage: orvex2korvanth [INPUT] [-o OUTPUT] [-log LOGFILE] "
+                                    "[--list-skipped] [-- INPUT]\n"):
             failures.append("--help printed:\n" + help_text)
     for failure in failures:
         print(failure, file=sys.stderr)

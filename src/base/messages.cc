@@ -11,7 +11,8 @@
 namespace {
 
 struct LogStream {
-  FILE* file = nullptr;  // null: standard output
+  FILE* file = nullptr;  // null: standard output, or standard error with toStandardError
+  bool toStandardError = false;
   bool capturing = false;
   std::string captured;
   bool holding = false;
@@ -40,7 +41,8 @@ constexpr size_t LongestQuotedToken = 40;
 
 FILE* target() {
   LogStream& log = logStream();
-  return log.file != nullptr ? log.file : stdout;
+  if (log.file != nullptr) return log.file;
+  return log.toStandardError ? stderr : stdout;
 }
 
 // Formats the arguments and hands the text to `sink`. Short texts are built
@@ -67,8 +69,10 @@ void writeConsole(std::string_view text) {
     log.captured.append(text);
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+  // With the design file on standard output the console is standard error.
+  FILE* console = log.toStandardError ? stderr : stdout;
+  std::fwrite(text.data(), 1, text.size(), console);
+  std::fflush(console);
 }
 
 // Remembers the first error of the log stream, so that a lost log line is
@@ -85,6 +89,29 @@ void flushTarget(LogStream& log) {
 }
 
 }  // namespace
+
+std::string shownText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      static const char Hex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += Hex[byte >> 4];
+      shown += Hex[byte & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
 
 void logWrite(std::string_view text) {
   LogStream& log = logStream();
@@ -121,6 +148,12 @@ void flushLog() {
 }
 
 void holdLog() { logStream().holding = true; }
+
+void sendLogToStandardError() {
+  LogStream& log = logStream();
+  flushTarget(log);
+  log.toStandardError = true;
+}
 
 void setLogFile(FILE* file) {
   LogStream& log = logStream();
@@ -212,8 +245,9 @@ void clearReadFailure() { readFailure() = ReadFailure{}; }
 void logReadFailure(const char* sourceName, long lineNumber) {
   const ReadFailure& failure = readFailure();
   if (!failure.noted) return;
-  logPrintf("# ERROR: %s:%ld: %s.\n", sourceName != nullptr ? sourceName : "", lineNumber,
-            failure.reason.c_str());
+  // A name or a token of the input may hold any byte; none may split the line.
+  logPrintf("# ERROR: %s:%ld: %s.\n", shownText(sourceName != nullptr ? sourceName : "").c_str(),
+            lineNumber, shownText(failure.reason).c_str());
 }
 
 TentativeRead::TentativeRead() : hadReason_(readFailure().noted) {}
@@ -224,8 +258,11 @@ TentativeRead::~TentativeRead() {
 
 void logMessage(int32_t code, const char* text1, const char* text2, long number1, long number2) {
   if (code > 100) return;
-  const char* t1 = text1 != nullptr ? text1 : "";
-  const char* t2 = text2 != nullptr ? text2 : "";
+  // The texts are names and tokens: shown without their control bytes.
+  const std::string shown1 = shownText(text1 != nullptr ? text1 : "");
+  const std::string shown2 = shownText(text2 != nullptr ? text2 : "");
+  const char* t1 = shown1.c_str();
+  const char* t2 = shown2.c_str();
   switch (code) {
     case 1:
       logPrintf("# ERROR: memory shortage - could not allocate %ld bytes.\n", number1);

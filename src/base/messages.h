@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+// `text` as a log line shows it: line feeds, carriage returns and tabs as
+// \n, \r and \t, every other control byte as \xHH, so that a name or a
+// token can never split a line of the log or hide part of it.
+std::string shownText(std::string_view text);
+
 // The log stream is standard output until setLogFile() replaces it, or held
 // in memory after holdLog() until setLogFile() says where it goes.
 // Writes go through a buffer that is flushed at closeLog(), flushLog(), and
@@ -16,7 +21,8 @@ void logPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logWrite(std::string_view text);
 void flushLog();
 
-// Writes to standard output whatever the log stream is: the few refusals
+// Writes to the console (standard output, or standard error once the log
+// was sent there) whatever the log stream is: the few refusals
 // that must reach the console even when the log goes to a file. While the
 // log is captured (tests), these lines join the captured text.
 void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -24,6 +30,9 @@ void consolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Keeps every later log line in memory, until setLogFile() is called: the
 // lines of a run whose log file cannot be created yet.
 void holdLog();
+// Makes standard error the log stream where it would be standard output
+// (the design file goes to standard output).
+void sendLogToStandardError();
 // Makes `file` the log stream (it is then closed by closeLog()), or standard
 // output when `file` is null; the lines held so far are written there first.
 void setLogFile(FILE* file);
@@ -67,7 +76,8 @@ void noteExpected(const char* expected, const char* found);
 // The reason noted first, or empty when none was noted.
 const std::string& readFailureReason();
 void clearReadFailure();
-// Writes "# ERROR: NAME:LINE: REASON.\n" when a reason was noted.
+// Writes "# ERROR: NAME:LINE: REASON.\n" when a reason was noted; control
+// bytes of the name and the reason are spelled out (shownText).
 void logReadFailure(const char* sourceName, long lineNumber);
 
 // Lives while a reader tries something it may give up and go on without (an

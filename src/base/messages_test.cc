@@ -198,3 +198,20 @@ TEST(HeldLog, ALogThatCannotBeWrittenIsReportedAtTheClose) {
 }
 
 }  // namespace
+
+TEST(ShownText, SpellsOutControlBytes) {
+  struct Case {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {"board.pcb", "board.pcb"},
+      {"a\nb.dsn", "a\\nb.dsn"},
+      {"x\r", "x\\r"},
+      {"t\tu", "t\\tu"},
+      {std::string("n\0ul", 4), "n\\x00ul"},
+      {"\x1f\x7f\x1b", "\\x1f\\x7f\\x1b"},
+      // Backslashes, blanks and bytes above 0x7F are shown as they are.
+      {"C:\\a b\xc4", "C:\\a b\xc4"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shownText(c.text), c.shown) << c.shown;
+}

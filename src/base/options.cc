@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/messages.h"
 #include "base/text.h"
 
 namespace {
@@ -20,18 +21,26 @@ Request requestOf(int argc, const char* const* argv) {
 CommandLine parseCommandLine(int argc, const char* const* argv, int inputCount) {
   CommandLine line;
   RunNames& names = line.names;
-  int first = 1;
-  for (; first < argc && first <= inputCount && argv[first][0] != '-'; ++first) {
+  // Takes `word` as the next input name.
+  auto takeInput = [&names](const char* word) {
     if (!names.hasInput) {
-      names.inputName = unquoted(argv[first]);
+      names.inputName = unquoted(word);
       names.hasInput = true;
     } else {
-      names.moreInputs.push_back(unquoted(argv[first]));
+      names.moreInputs.push_back(unquoted(word));
     }
+  };
+  int first = 1;
+  // "-" alone is a name: standard input.
+  for (; first < argc && first <= inputCount && (argv[first][0] != '-' || isWord(argv[first], "-"));
+       ++first) {
+    takeInput(argv[first]);
   }
 
   // Pass one takes only the log file, so that every later line can go there.
+  // It ends where the options end, at a "--" that is no value of "-o".
   for (int i = first; i < argc; ++i) {
+    if (isWord(argv[i], "--") && (i == first || !isWord(argv[i - 1], "-o"))) break;
     if (!isWord(argv[i], "-log")) continue;
     ++i;
     if (i >= argc) {
@@ -44,6 +53,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int inputCount) 
     }
     names.logName = unquoted(argv[i]);
     names.hasLog = true;
+    if (names.logName.empty()) {
+      line.logError = OptionError::LogNameEmpty;
+      return line;
+    }
   }
 
   for (int i = first; i < argc; ++i) {
@@ -59,8 +72,26 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int inputCount) 
       }
       names.outputName = unquoted(argv[i]);
       names.hasOutput = true;
+      if (names.outputName.empty()) {
+        line.otherError = OptionError::OutputNameEmpty;
+        return line;
+      }
     } else if (isWord(argv[i], "-log")) {
       ++i;  // taken in pass one
+    } else if (isWord(argv[i], "--list-skipped")) {
+      names.listSkipped = true;
+    } else if (isWord(argv[i], "--")) {
+      // Every word after it is a name, as long as there is room for one.
+      for (++i; i < argc; ++i) {
+        const int given = (names.hasInput ? 1 : 0) + static_cast<int>(names.moreInputs.size());
+        if (given >= inputCount) {
+          line.otherError = OptionError::Unrecognized;
+          line.unrecognized = argv[i];
+          return line;
+        }
+        takeInput(argv[i]);
+      }
+      return line;
     } else {
       line.otherError = OptionError::Unrecognized;
       line.unrecognized = argv[i];
@@ -78,12 +109,16 @@ std::string optionErrorLine(OptionError error, const std::string& word) {
       return "# ERROR: log file name must follow -log option.\n";
     case OptionError::LogGivenTwice:
       return "# ERROR: -log option specified more than once.\n";
+    case OptionError::LogNameEmpty:
+      return "# ERROR: log file name must not be empty.\n";
     case OptionError::OutputNameMissing:
       return "# ERROR: output file name must follow -o option.\n";
     case OptionError::OutputGivenTwice:
       return "# ERROR: -o option specified more than once.\n";
+    case OptionError::OutputNameEmpty:
+      return "# ERROR: output file name must not be empty.\n";
     case OptionError::Unrecognized:
-      return "# ERROR: unrecognized option " + word + ".\n";
+      return "# ERROR: unrecognized option " + shownText(word) + ".\n";
   }
   return {};
 }

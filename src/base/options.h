@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
-// The names of a run. A name counts as given only with its flag set;
-// "-log" with an empty word gives an empty log name that opens no file.
+#include "base/text.h"
+
+// The names of a run. A name counts as given only with its flag set. The
+// input name "-" is standard input, the output name "-" standard output.
 struct RunNames {
   bool hasInput = false, hasOutput = false, hasLog = false;
   std::string inputName, outputName, logName;
   // The input names after the first, for a program that reads more than
   // one file, in the order given.
   std::vector<std::string> moreInputs;
+  // --list-skipped: the log lists the kinds of items the reader skipped.
+  bool listSkipped = false;
 };
 
 // What is wrong with a command line. The log options are taken in a pass of
@@ -23,8 +27,10 @@ enum class OptionError {
   None,
   LogNameMissing,  // "-log" is the last word
   LogGivenTwice,
+  LogNameEmpty,
   OutputNameMissing,  // "-o" is the last word
   OutputGivenTwice,
+  OutputNameEmpty,
   Unrecognized,  // any other word after the input name
 };
 
@@ -41,12 +47,14 @@ enum class Request { Translate, Help, Version };
 Request requestOf(int argc, const char* const* argv);
 
 // Parses argv (argv[0] is the program's own name) without printing anything.
-// Up to `inputCount` leading words that do not begin with "-" are the input
-// names (the first in inputName, the others in moreInputs); the options
-// follow them. The first error of the first pass stops the parsing (the
-// second pass is not made); the first error of the second pass stops that
-// pass. Names are filled as far as the parsing got, without their double
-// quotes.
+// Up to `inputCount` leading words that do not begin with "-" (or are "-"
+// alone) are the input names (the first in inputName, the others in
+// moreInputs); the options follow them. The first error of the first pass
+// stops the parsing (the second pass is not made); the first error of the
+// second pass stops that pass. Names are filled as far as the parsing got,
+// without their double quotes. "--" ends the options: the words after it
+// are input names (as many as there is room for), even when they begin
+// with "-".
 CommandLine parseCommandLine(int argc, const char* const* argv, int inputCount = 1);
 
 // The log line for an option error, with its line end; empty for None.

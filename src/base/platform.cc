@@ -262,4 +262,24 @@ FILE* openFileForReading(const char* path, int* error) {
   return file;
 }
 
+namespace {
+
+FILE* openDuplicate(int descriptor, const char* mode, int* error) {
+  *error = 0;
+  errno = 0;
+  int fd = ::dup(descriptor);
+  FILE* file = fd >= 0 ? ::fdopen(fd, mode) : nullptr;
+  if (file == nullptr) {
+    *error = errno != 0 ? errno : EBADF;
+    if (fd >= 0) ::close(fd);
+  }
+  return file;
+}
+
+}  // namespace
+
+FILE* openStandardInput(int* error) { return openDuplicate(STDIN_FILENO, "rb", error); }
+
+FILE* openStandardOutput(int* error) { return openDuplicate(STDOUT_FILENO, "w", error); }
+
 const char* errorText(int error) { return std::strerror(error); }

@@ -37,6 +37,13 @@ bool sameNewFile(const char* a, const char* b);
 // a directory).
 FILE* openFileForReading(const char* path, int* error);
 
+// Standard input opened as bytes on a descriptor of its own (closing it
+// leaves standard input open). Null, with the error number in *error, when
+// it cannot be had.
+FILE* openStandardInput(int* error);
+// The same for standard output, opened for writing.
+FILE* openStandardOutput(int* error);
+
 // The system's text for an error number, such as "No such file or directory".
 const char* errorText(int error);
 

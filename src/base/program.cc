@@ -5,8 +5,11 @@
 
 #include "base/messages.h"
 #include "base/platform.h"
+#include "base/text.h"
 
 bool sameFile(const std::string& a, const std::string& b) {
+  // Standard input and output are no named file.
+  if (isStandardStream(a) || isStandardStream(b)) return false;
   return a == b || sameExistingFile(a.c_str(), b.c_str()) || sameNewFile(a.c_str(), b.c_str());
 }
 
@@ -14,17 +17,29 @@ bool logIsOpen(const RunNames& names) { return names.hasLog && !names.logName.em
 
 bool refuseLogOn(const RunNames& names, const std::string& other, const char* what) {
   if (!logIsOpen(names) || !sameFile(names.logName, other)) return false;
-  logPrintf("# ERROR: log file %s is the same file as the %s file.\n", names.logName.c_str(), what);
+  logPrintf("# ERROR: log file %s is the same file as the %s file.\n",
+            shownText(names.logName).c_str(), what);
   return true;
 }
 
 int startProgramRun(int argc, const char* const* argv, int inputCount, const char* banner,
-                    const char* const* inputWhat, RunNames* names) {
+                    const char* const* inputWhat, RunNames* names,
+                    const char* outputForStandardInput) {
   CommandLine line = parseCommandLine(argc, argv, inputCount);
   *names = line.names;
   if (line.logError != OptionError::None) {
     consolePrintf("%s", optionErrorLine(line.logError, line.unrecognized).c_str());
     return 1;
+  }
+  if (outputForStandardInput != nullptr && names->hasInput && !names->hasOutput &&
+      isStandardStream(names->inputName)) {
+    names->outputName = outputForStandardInput;
+    names->hasOutput = true;
+  }
+  // Standard output holds the output file alone: the log goes to standard
+  // error unless it has a file.
+  if (names->hasOutput && isStandardStream(names->outputName) && !logIsOpen(*names)) {
+    sendLogToStandardError();
   }
   // The log file is created only once every name is settled; until then its
   // lines wait in memory.
@@ -52,7 +67,7 @@ void openLogFile(RunNames* names, const char* program) {
     int error = errno;
     std::fprintf(stderr,
                  "%s: cannot create the log file %s (%s); the log goes to standard output\n",
-                 program, names->logName.c_str(), errorText(error));
+                 program, shownText(names->logName).c_str(), errorText(error));
     names->logName.clear();
     names->hasLog = false;
   }
@@ -69,12 +84,20 @@ int finishConsoleOutput(const char* program) {
 
 int finishRun(int status, const RunNames& names, bool logInFile, const char* program,
               const std::string& failure) {
+  // Whatever the log shows and wherever it goes, a failed run says so here.
   if (status != 0 && logInFile) {
-    std::fprintf(stderr, "%s: %s; see %s\n", program, failure.c_str(), names.logName.c_str());
+    std::fprintf(stderr, "%s: %s; see %s\n", program, failure.c_str(),
+                 shownText(names.logName).c_str());
+  } else if (status != 0) {
+    std::fprintf(stderr, "%s: %s\n", program, failure.c_str());
   }
   if (int error = closeLog(); error != 0) {
+    const bool onError = names.hasOutput && isStandardStream(names.outputName);
     std::fprintf(stderr, "%s: cannot write the log to %s: %s\n", program,
-                 logInFile ? names.logName.c_str() : "standard output", errorText(error));
+                 logInFile ? shownText(names.logName).c_str()
+                 : onError ? "standard error"
+                           : "standard output",
+                 errorText(error));
     status = 1;
   }
   return status;

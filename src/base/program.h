@@ -11,7 +11,7 @@
 
 // Two names that stand for one file: the same text, or two texts that lead
 // to the same existing file (./cpu.pcb and cpu.pcb, a link), or that would
-// create one new file.
+// create one new file. Standard input and output ("-") are no named file.
 bool sameFile(const std::string& a, const std::string& b);
 
 // True when the run names a log file (a non-empty word after -log).
@@ -28,10 +28,14 @@ bool refuseLogOn(const RunNames& names, const std::string& other, const char* wh
 // the log is held in memory from here on, since the file is created only
 // once every name is settled and checked (openLogFile). A log file that is
 // one of the input names given is refused at once: inputWhat[i] says what
-// the i-th input is ("input", "session"). 0 success, 1 failure (the message
+// the i-th input is ("input", "session"). When the input is standard input
+// ("-") and no -o is given, the output is `outputForStandardInput` (when
+// given). When the output is standard output ("-"), the log goes to
+// standard error unless it has a file. 0 success, 1 failure (the message
 // has been printed).
 int startProgramRun(int argc, const char* const* argv, int inputCount, const char* banner,
-                    const char* const* inputWhat, RunNames* names);
+                    const char* const* inputWhat, RunNames* names,
+                    const char* outputForStandardInput = nullptr);
 
 // Creates the log file once every name is settled and checked, and writes
 // the lines held so far into it. A log file that cannot be created leaves the
@@ -44,9 +48,9 @@ void openLogFile(RunNames* names, const char* program);
 // error says so).
 int finishConsoleOutput(const char* program);
 
-// Ends a run with exit status `status`: when it failed and its log is in a
-// file (`logInFile`), standard error says "PROGRAM: FAILURE; see LOGFILE"
-// (`failure` such as "translation of in.pcb failed"). Then the log is
+// Ends a run with exit status `status`: when it failed, standard error says
+// "PROGRAM: FAILURE" (`failure` such as "translation of in.pcb failed"),
+// with "; see LOGFILE" when its log is in a file (`logInFile`). Then the log is
 // flushed and its file closed; a log that could not be written completely
 // is said on standard error and makes the status 1. Gives the exit status.
 int finishRun(int status, const RunNames& names, bool logInFile, const char* program,

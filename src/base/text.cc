@@ -33,12 +33,11 @@ void setExtension(std::string& path, const char* extension) {
 }
 
 void stripQuotes(std::string& text) {
-  if (text.empty()) return;
-  size_t start = text.find_first_not_of('"');
-  // A text made only of double quotes is left unchanged.
-  if (start == std::string::npos) return;
-  size_t end = text.find('"', start);
-  text = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  // Only quotes that wrap the whole name go: a quote inside a name, or one
+  // that opens it without closing it, is part of the name.
+  while (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    text = text.substr(1, text.size() - 2);
+  }
 }
 
 std::string unquoted(const char* text) {

@@ -15,7 +15,9 @@ char* copyString(std::string_view text);
 // then appends "." and the extension.
 void setExtension(std::string& path, const char* extension);
 
-// Removes the double quotes around a name, in place (see the notes in the .cc).
+// Removes the double quotes that wrap a whole name (as a shell may pass them
+// on), in place: "my board.pcb" becomes my board.pcb, ""a"" becomes a. A
+// quote inside the name, or one that opens it without closing it, stays.
 void stripQuotes(std::string& text);
 // A name as the user gave it, without the double quotes a shell may pass on.
 std::string unquoted(const char* text);
@@ -23,6 +25,10 @@ std::string unquoted(const char* text);
 // `text` as one log line can show it: every control byte (below 0x20, and
 // 0x7F) written as \n, \r, \t or \xHH (two capital hex digits).
 std::string visibleText(std::string_view text);
+
+// The name "-", which stands for standard input as the input and for
+// standard output as the output.
+inline bool isStandardStream(std::string_view name) { return name == "-"; }
 
 // Letter case is folded for A-Z only; bytes above 0x7F are never folded.
 inline char foldCase(char c) {

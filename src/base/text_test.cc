@@ -42,12 +42,16 @@ TEST(StripQuotes, KeepsTheNameBetweenTheQuotes) {
       {"cpu.pcb", "cpu.pcb"},
       {"\"cpu.pcb\"", "cpu.pcb"},
       {"\"my board.pcb\"", "my board.pcb"},
-      {"\"cpu.pcb", "cpu.pcb"},
       {"\"\"cpu.pcb\"\"", "cpu.pcb"},
-      {"ab\"cd", "ab"},
-      {"\"ab\"cd\"", "ab"},
+      // A quote that does not wrap the whole name is part of it.
+      {"\"cpu.pcb", "\"cpu.pcb"},
+      {"cpu.pcb\"", "cpu.pcb\""},
+      {"notes\"2024.dsn", "notes\"2024.dsn"},
+      {"ab\"cd", "ab\"cd"},
+      {"\"ab\"cd\"", "ab\"cd"},
       {"\"", "\""},
-      {"\"\"\"", "\"\"\""},
+      {"\"\"", ""},
+      {"\"\"\"", "\""},
   };
   for (const Case& c : cases) {
     std::string text = c.text;

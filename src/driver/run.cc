@@ -51,6 +51,14 @@ bool askInputName(std::string* reply) {
   return true;
 }
 
+// The names as the log shows them.
+std::string shownInput(const RunNames& names) {
+  return isStandardStream(names.inputName) ? "standard input" : shownText(names.inputName);
+}
+std::string shownOutput(const RunNames& names) {
+  return isStandardStream(names.outputName) ? "standard output" : shownText(names.outputName);
+}
+
 // The design file would overwrite the log.
 bool logIsOnOutput(const RunNames& names) { return refuseLogOn(names, names.outputName, "output"); }
 
@@ -92,15 +100,26 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   if (logIsOnOutput(*names)) return 1;
   openLogFile(names, Program);
 
-  logPrintf("#\n# ORVEX ASCII file %s \n", names->inputName.c_str());
+  logPrintf("#\n# ORVEX ASCII file %s \n", shownInput(*names).c_str());
   logWrite("# will be translated to KORVANTH Design File format.\n");
-  logPrintf("# The KORVANTH design file will be named %s\n", names->outputName.c_str());
+  logPrintf("# The KORVANTH design file will be named %s\n", shownOutput(*names).c_str());
   logPrintf("#\n# %llu bytes free.\n", static_cast<unsigned long long>(startMemory));
 
   *phase = Phase::Reading;
   clearReadFailure();
-  if (readInput(names->inputName.c_str()) != 0) {
-    logReadingAborted(names->inputName.c_str());
+  FILE* standardInput = nullptr;
+  if (isStandardStream(names->inputName)) {
+    int error = 0;
+    standardInput = openStandardInput(&error);
+    if (standardInput == nullptr) {
+      logMessage(13, "standard input", errorText(error));
+      return 1;
+    }
+  }
+  const std::string readName =
+      standardInput != nullptr ? std::string("standard input") : names->inputName;
+  if (readInput(readName.c_str(), standardInput) != 0) {
+    logReadingAborted(readName.c_str());
     return 1;
   }
   *phase = Phase::Writing;
@@ -113,18 +132,24 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
 }  // namespace
 
 const char* usageText() {
-  return "Usage: orvex2korvanth [INPUT] [-o OUTPUT] [-log LOGFILE]\n"
+  return "Usage: orvex2korvanth [INPUT] [-o OUTPUT] [-log LOGFILE] [--list-skipped] [-- INPUT]\n"
          "       orvex2korvanth --help | -h\n"
          "       orvex2korvanth --version\n"
          "\n"
          "Translates the ORVEX ASCII design INPUT into a KORVANTH design file.\n"
-         "Without INPUT, its name is asked for on standard input.\n"
+         "Without INPUT, its name is asked for on standard input; INPUT - reads\n"
+         "the design from standard input.\n"
          "\n"
          "Options:\n"
-         "  -o OUTPUT     the design file (default: INPUT with the extension dsn)\n"
-         "  -log LOGFILE  write the log into LOGFILE instead of standard output\n"
-         "  --help, -h    print this text and exit\n"
-         "  --version     print the version and exit\n"
+         "  -o OUTPUT       the design file (default: INPUT with the extension dsn);\n"
+         "                  - writes it to standard output, and the log to standard\n"
+         "                  error unless -log names a file\n"
+         "  -log LOGFILE    write the log into LOGFILE instead of standard output\n"
+         "  --list-skipped  list in the log the kinds of items the reader skipped\n"
+         "  --              end of the options: the next word is INPUT, even when it\n"
+         "                  begins with -\n"
+         "  --help, -h      print this text and exit\n"
+         "  --version       print the version and exit\n"
          "\n"
          "The log holds the progress, warning and error lines of the run, each\n"
          "beginning with \"#\". When reading fails, the line\n"
@@ -137,8 +162,11 @@ const char* usageText() {
 
 int startRun(int argc, const char* const* argv, RunNames* names) {
   static const char* const inputWhat[] = {"input"};
+  // A design read from standard input goes to standard output, as a
+  // filter's does; the default output is settled before the banner, which
+  // must not go where the design file goes.
   return startProgramRun(argc, argv, 1, "#\n# ORVEX to Korvanth interface translator v2.1.\n",
-                         inputWhat, names);
+                         inputWhat, names, "-");
 }
 
 int runTranslator(int argc, const char* const* argv) {
@@ -168,8 +196,9 @@ int runTranslator(int argc, const char* const* argv) {
   // A refused run never created its log file: the lines held for it go to
   // standard output.
   const bool logInFile = phase != Phase::Starting && logIsOpen(names);
-  return finishRun(status, names, logInFile, Program,
-                   "translation of " + names.inputName + " failed");
+  std::string failure = "translation";
+  if (names.hasInput) failure += " of " + shownInput(names);
+  return finishRun(status, names, logInFile, Program, failure + " failed");
 }
 
 void resetAllState() {

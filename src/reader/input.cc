@@ -38,7 +38,7 @@ int readSection() {
 }
 
 int readSections(const char* inputName) {
-  logPrintf("#\n# Reading input file %s.\n", inputName);
+  logPrintf("#\n# Reading input file %s.\n", shownText(inputName).c_str());
   if (readToken() != 0) return 1;
   if (!equalsIgnoreCase(tokenText, "ORVEX_ASCII") &&
       !equalsIgnoreCase(tokenText, "Marlindo_ASCII")) {
@@ -80,10 +80,13 @@ void installOrvexSettings() {
   setReaderSettings(0, 0, 0, '"', '#', "# ()\"", operators);
 }
 
-int readInput(const char* inputName) {
+int readInput(const char* inputName, FILE* opened) {
   if (inputName == nullptr) inputName = "";
-  if (pushFileSource(inputName) != 0) {
-    logPrintf("#\n# ERROR: cannot open file %s for input (%s).\n", inputName, errorText(errno));
+  if (opened != nullptr) {
+    pushOpenedFile(inputName, opened);
+  } else if (pushFileSource(inputName) != 0) {
+    logPrintf("#\n# ERROR: cannot open file %s for input (%s).\n", shownText(inputName).c_str(),
+              errorText(errno));
     return 1;
   }
   installOrvexSettings();

@@ -3,8 +3,12 @@
 #ifndef ORVEX_READER_INPUT_H_
 #define ORVEX_READER_INPUT_H_
 
-// Reads the whole file named by the input name. 0 success, 1 failure.
-int readInput(const char* inputName);
+#include <cstdio>
+
+// Reads the whole file named by the input name, or, when `opened` is given,
+// the stream already open under that name (standard input), which is then
+// closed at the end. 0 success, 1 failure.
+int readInput(const char* inputName, FILE* opened = nullptr);
 // Called just after the keyword asciiHeader.
 int readAsciiHeader();
 

@@ -254,12 +254,21 @@ int pushFileSource(const char* path) {
     errno = error;
     return 1;
   }
-  if (pushSource(path, file, nullptr, "# ();") != 0) {
-    std::fclose(file);
-    return 1;
-  }
-  setReaderSettings(0, 1, 1, '\'', '#', "# ();\"", nullptr);
+  pushOpenedFile(path, file);
   return 0;
+}
+
+void pushOpenedFile(const char* name, FILE* file) {
+  // The file is closed with the source, also when memory runs short here.
+  struct Closer {
+    FILE* file;
+    ~Closer() {
+      if (file != nullptr) std::fclose(file);
+    }
+  } closer{file};
+  pushSource(name, file, nullptr, "# ();");
+  closer.file = nullptr;
+  setReaderSettings(0, 1, 1, '\'', '#', "# ();\"", nullptr);
 }
 
 int pushSource(const char* name, FILE* file, const char* text, const char* separators) {

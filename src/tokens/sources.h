@@ -20,6 +20,10 @@ void resetTokenReader();
 // system's reason, and 1, when it cannot be opened or is a directory (errno
 // then holds the reason).
 int pushFileSource(const char* path);
+// Pushes the open file `file` under the name `name` with the file defaults,
+// as pushFileSource does once the file is open; the file is closed when the
+// source is popped.
+void pushOpenedFile(const char* name, FILE* file);
 // Interrupts the current source and makes `file` or a copy of `text` current
 // (an empty text when both are null). The interrupted source is saved only
 // when there is one. Returns 0; a shortage of memory goes up to the run

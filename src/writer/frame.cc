@@ -1,7 +1,10 @@
 #include "writer/frame.h"
 
+#include <string>
+
 #include "base/messages.h"
 #include "base/platform.h"
+#include "base/text.h"
 #include "writer/library.h"
 #include "writer/names.h"
 #include "writer/network.h"
@@ -12,8 +15,15 @@
 #include "writer/wiring.h"
 
 namespace {
+
+// The output name as the log shows it.
+std::string shownOutput(const char* outputName) {
+  return isStandardStream(outputName) ? std::string("standard output") : shownText(outputName);
+}
+
 int reportUnwritable(const char* outputName) {
-  logPrintf("\nUnable to write to file %s (%s)\n", outputName, errorText(outputError()));
+  logPrintf("\nUnable to write to file %s (%s)\n", shownOutput(outputName).c_str(),
+            errorText(outputError()));
   return 1;
 }
 
@@ -23,7 +33,7 @@ int writeDesignFile(const char* inputName, const char* outputName) {
   if (inputName == nullptr) inputName = "";
   if (outputName == nullptr) outputName = "";
   if (!openOutputFile(outputName)) return reportUnwritable(outputName);
-  logPrintf("#\n# Writing design file %s.\n", outputName);
+  logPrintf("#\n# Writing design file %s.\n", shownOutput(outputName).c_str());
   outPrintf("(PCB %s\n", quoteName(inputName).c_str());
   namePadstacks();
 
@@ -46,7 +56,7 @@ int writeDesignFile(const char* inputName, const char* outputName) {
   if (finishDesignFile(outputName) != 0) return 1;
 
   logWrite("#\n# The ORVEX to Korvanth translation is complete.\n");
-  logPrintf("# The Korvanth design file is %s.\n#\n", outputName);
+  logPrintf("# The Korvanth design file is %s.\n#\n", shownOutput(outputName).c_str());
   return 0;
 }
 

@@ -423,6 +423,14 @@ bool openOutputFile(const char* path) {
   out.captured.clear();
   clearBuffer(out);
   beginNewGeneration();
+  if (path != nullptr && std::strcmp(path, "-") == 0) {
+    // Standard output, on a descriptor of its own that closing ends.
+    int error = 0;
+    out.file = openStandardOutput(&error);
+    errno = error;
+    if (out.file == nullptr) fail(out);
+    return out.file != nullptr;
+  }
   FileKind kind = fileKind(path);
   if (kind == FileKind::Other || namesOpenDescriptor(path)) {
     // A device or a pipe cannot be replaced, and /dev/stdout means what the
