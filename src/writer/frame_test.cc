@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "design/design.h"
 #include "design/layers.h"
+#include "design/shapes.h"
 #include "design/units.h"
 #include "support/testing.h"
 #include "writer/lists.h"
@@ -58,6 +59,24 @@ TEST_F(Frame, FinishedDesignFileEndsWithTheClosingLine) {
   std::fclose(file);
   EXPECT_EQ(std::string(text, got), "(PCB cpu.pcb\n)\n");
   std::remove(path);
+}
+
+TEST_F(Frame, TheInputNameFollowsTheNameRule) {
+  design().designUnits = copyString("mil");
+  pushShape(&design().outlinePieces,
+            makeShape({.type = Path, .layer = 3, .points = {{0, 0}, {10, 0}}}));
+  TempFolder folder;
+  const std::string path = folder.path("out.dsn");
+  EXPECT_EQ(writeDesignFile("my \"board\"\t(1).pcb", path.c_str()), 0);
+  const std::string text = folder.read("out.dsn");
+  EXPECT_EQ(text.substr(0, text.find('\n') + 1), "(PCB \"my 'board'_(1).pcb\"\n");
+  const std::string log = takeLogCapture();
+  EXPECT_NE(log.find("# Writing design file " + path +
+                     ".\n# WARNING: the name \"my \"board\"\\t(1).pcb\" is written as \"my "
+                     "'board'_(1).pcb\" in the design file (control characters become _, double "
+                     "quotes ').\n# Writing parser section.\n"),
+            std::string::npos)
+      << log;
 }
 
 }  // namespace
