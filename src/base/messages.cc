@@ -215,7 +215,10 @@ void noteReadFailure(const char* format, ...) {
 
 void noteLastingFailure(const char* format, ...) {
   ReadFailure& failure = readFailure();
-  if (failure.noted) return;
+  // A failure no reader goes on after is the cause of whatever a reader
+  // that meant to go on had noted (a damaged text being skipped): it takes
+  // the place of such a reason.
+  if (failure.noted && failure.lasting) return;
   failure.noted = true;
   failure.lasting = true;
   va_list args;

@@ -68,7 +68,8 @@ void logMessage(int32_t code, const char* text1 = nullptr, const char* text2 = n
 // on the way out add nothing. A memory shortage (message 1) notes itself.
 void noteReadFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a failure no reader goes on after (memory, a line that cannot
-// be held): a TentativeRead does not forget it.
+// be held, a NUL byte, a read error): a TentativeRead does not forget it, and
+// it takes the place of a reason noted before that is not a lasting one.
 void noteLastingFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Notes `expected EXPECTED, found "TOKEN"`, the token cut to a readable
 // length; a null token is the end of the input.

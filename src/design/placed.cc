@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "base/memory.h"
+#include "base/numbers.h"
 #include "base/text.h"
 #include "design/design.h"
 #include "design/patterns.h"
+#include "design/units.h"
 
 FreePad* newFreePad(BlockList<FreePad>* list, int16_t kind, PadStyle* style, Net* net, float x,
                     float y) {
@@ -62,4 +65,38 @@ Image* findImageFor(const CompDef* compDef, const PatternDef* pattern) {
   const Design& d = design();
   auto found = d.imageByPair.find({compDef, pattern});
   return found == d.imageByPair.end() ? nullptr : found->second;
+}
+
+AttrNumber attrNumberKind(const char* name) {
+  if (name == nullptr) return AttrNumber::None;
+  if (startsWithIgnoreCase(name, "SPACE_") || equalsIgnoreCase(name, "COMPONENT_HEIGHT") ||
+      equalsIgnoreCase(name, "ComponentHeight")) {
+    return AttrNumber::Length;
+  }
+  return equalsIgnoreCase(name, "PROPERTY_POWER_DIS") ? AttrNumber::Plain : AttrNumber::None;
+}
+
+float attrNumberValue(const char* value, AttrNumber kind, std::string_view* numberWord) {
+  std::string_view words[2];
+  size_t count = 0;
+  std::string_view text = value != nullptr ? value : "";
+  size_t pos = 0;
+  while (count < 2 && pos < text.size()) {
+    while (pos < text.size() && text[pos] == ' ') ++pos;
+    if (pos >= text.size()) break;
+    size_t end = text.find(' ', pos);
+    if (end == std::string_view::npos) end = text.size();
+    words[count++] = text.substr(pos, end - pos);
+    pos = end;
+  }
+  if (numberWord != nullptr) *numberWord = words[0];
+  const std::string first(words[0]);
+  float number = toFloat(std::strtod(first.c_str(), nullptr));
+  const char* units = designUnits();
+  if (kind == AttrNumber::Length && count > 1 && units != nullptr &&
+      !equalsIgnoreCase(words[1], units)) {
+    const std::string unit(words[1]);
+    if (isUnitName(unit.c_str())) convertUnits(unit.c_str(), &number);
+  }
+  return number;
 }

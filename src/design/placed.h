@@ -4,6 +4,7 @@
 #define ORVEX_DESIGN_PLACED_H_
 
 #include <cstdint>
+#include <string_view>
 
 #include "design/blocks.h"
 
@@ -45,6 +46,21 @@ struct AttrEntry {
 
 // A new via (kind 1) or pad (kind 2) item at (x, y), the newest of `list`,
 // neither turned nor flipped; null when memory is short.
+// How the placement section reads an attribute of a placed part: a length
+// (the SPACE_... spacings, COMPONENT_HEIGHT and ComponentHeight, where a
+// unit word after the number converts it into the design units), a plain
+// number (PROPERTY_POWER_DIS), or not as a number at all. Keys in any
+// letter case.
+enum class AttrNumber { None, Length, Plain };
+AttrNumber attrNumberKind(const char* name);
+// The number such an attribute's value holds: the leading number of its
+// first blank-separated word, as a C text-to-number conversion reads it (0
+// without one), narrowed to a float (not finite beyond the float range).
+// For a Length, a unit word after it ("mil", "mm", "in" in any case) that
+// differs from the design units converts it (with the units unknown, it
+// stays as written). *numberWord, when given, gets the first word.
+float attrNumberValue(const char* value, AttrNumber kind, std::string_view* numberWord = nullptr);
+
 FreePad* newFreePad(BlockList<FreePad>* list, int16_t kind, PadStyle* style, Net* net, float x,
                     float y);
 

@@ -1,5 +1,7 @@
 #include "design/units.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -101,9 +103,25 @@ int convertUnits(const char* unit, float* value) {
   return 0;
 }
 
+int refuseNotFinite(float number, std::string_view text) {
+  if (std::isfinite(number)) return 0;
+  design().numberTooLarge = true;
+  noteLastingFailure("the number \"%.*s\" is too large",
+                     static_cast<int>(std::min<size_t>(text.size(), 40)), text.data());
+  return 1;
+}
+
 int parseSuffixedLength(const char* text, float* value) {
   if (text == nullptr || value == nullptr) return 0;
   float number = toFloat(leadingNumber(text));
+  // The reason quotes the value up to its first blank: the number and a
+  // unit glued on.
+  std::string_view word(text);
+  word = word.substr(word.find_first_not_of(" \t") == std::string_view::npos
+                         ? word.size()
+                         : word.find_first_not_of(" \t"));
+  word = word.substr(0, word.find_first_of(" \t"));
+  if (refuseNotFinite(number, word) != 0) return 1;
   const char* unit = nullptr;
   if (std::strstr(text, "mm") != nullptr) {
     unit = "mm";
@@ -112,7 +130,9 @@ int parseSuffixedLength(const char* text, float* value) {
   } else if (std::strstr(text, "mil") != nullptr) {
     unit = "mil";
   }
-  if (unit != nullptr && convertUnits(unit, &number) != 0) return 1;
+  if (unit != nullptr && (convertUnits(unit, &number) != 0 || refuseNotFinite(number, word) != 0)) {
+    return 1;
+  }
   *value = number;
   return 0;
 }

@@ -73,13 +73,26 @@ TEST(ParseSuffixedLength, ReadsTheLeadingNumberAndTheUnitInTheText) {
   }
 }
 
-TEST(ParseSuffixedLength, HugeNumbersBecomeInfinite) {
-  startReading("", "mil");
-  float value = 0.0f;
-  EXPECT_EQ(parseSuffixedLength("1e300", &value), 0);
-  EXPECT_TRUE(std::isinf(value) && value > 0);
-  EXPECT_EQ(parseSuffixedLength("-1e300in", &value), 0);
-  EXPECT_TRUE(std::isinf(value) && value < 0);
+TEST(ParseSuffixedLength, NumbersBeyondTheFloatRangeFail) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"1e300", "the number \"1e300\" is too large"},
+      {"-1e300in", "the number \"-1e300in\" is too large"},
+      {"1e39", "the number \"1e39\" is too large"},
+      {"-1e39", "the number \"-1e39\" is too large"},
+      // Finite as written, beyond the range once converted into mil.
+      {" 3e38in x", "the number \"3e38in\" is too large"},
+  };
+  for (const Case& c : cases) {
+    startReading("", "mil");
+    clearReadFailure();
+    float value = 3.0f;
+    EXPECT_EQ(parseSuffixedLength(c.text, &value), 1) << c.text;
+    EXPECT_EQ(value, 3.0f) << c.text;
+    EXPECT_EQ(readFailureReason(), c.reason) << c.text;
+  }
 }
 
 TEST(ParseSuffixedLength, NullTextOrPlaceChangesNothing) {

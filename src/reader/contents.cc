@@ -300,6 +300,25 @@ int readWholeBoardLine(int16_t layer) {
 
 namespace {
 
+// The drawn items of a layerContents group, with their article ("a line",
+// "an arc"); null for any other keyword.
+const char* drawnItemName(const char* keyword) {
+  static const char* const Items[][2] = {
+      {"line", "a line"},
+      {"arc", "an arc"},
+      {"polyKeepOut", "a polyKeepOut"},
+      {"poly", "a poly"},
+      {"pcbPoly", "a pcbPoly"},
+      {"text", "a text"},
+      {"planeObj", "a planeObj"},
+      {"copperPour95", "a copperPour95"},
+  };
+  for (const auto& item : Items) {
+    if (equalsIgnoreCase(keyword, item[0])) return item[1];
+  }
+  return nullptr;
+}
+
 // Notes where the board's layerContents group just closed ends, when it is
 // the first one whose items end on `layerNumber`.
 void noteLayerContentsEnd(int16_t layerNumber) {
@@ -321,13 +340,22 @@ int readLayerContents(PatternDef* pattern) {
   const auto onBoardLayer = [&] {
     return onBoard && layer != nullptr && layer->type == BoardLayerType;
   };
-  // The board's copper lines, most of a board, are read a line at a time.
+  // The board's copper lines, most of a board, are read a line at a time,
+  // once the layer they are drawn on is known.
   const auto quickItem = [&] {
-    return onBoard && !onBoardLayer() ? readWholeBoardLine(layerNumber) : 0;
+    return onBoard && layer != nullptr && !onBoardLayer() ? readWholeBoardLine(layerNumber) : 0;
   };
   int status = readItems(
       [&] {
         const bool boardLayer = onBoardLayer();
+        // On the board a drawn item belongs to the layer its group named
+        // first; one before the layerNumRef has no layer to be drawn on.
+        if (onBoard && layer == nullptr) {
+          if (const char* item = drawnItemName(tokenText)) {
+            noteReadFailure("%s of layerContents before its layerNumRef", item);
+            return 1;
+          }
+        }
         if (equalsIgnoreCase(tokenText, "layerNumRef")) {
           if (readShort(&layerNumber) != 0 || expectClose() != 0) return 1;
           if (onBoard) {

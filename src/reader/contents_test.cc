@@ -476,7 +476,6 @@ TEST(ReadLayerContents, AGluedLengthInATextOfTheOlderFormDropsTheText) {
 
 TEST(ReadLayerContents, LinesAwayFromTheBoardLayerAreWires) {
   startOnBoard(
-      "(line (pt 0 0))\n"
       "(layerNumRef 1) (line (pt 1 1))\n"
       "(layerNumRef 6) (line (pt 2 2)) (line (width 1))\n"
       "(layerNumRef 3) (planeObj (width 1))\n"
@@ -485,12 +484,11 @@ TEST(ReadLayerContents, LinesAwayFromTheBoardLayerAreWires) {
   const Design& d = design();
   EXPECT_EQ(d.outlinePieces, nullptr);
   const std::vector<const Shape*> wires = boardWireShapes();
-  ASSERT_EQ(wires.size(), 4u);
+  ASSERT_EQ(wires.size(), 3u);
   EXPECT_EQ(wires[0]->firstPoint, nullptr);
   EXPECT_EQ(wires[0]->layer, 6);
   EXPECT_EQ(wires[1]->layer, 6);
   EXPECT_EQ(wires[2]->layer, 1);
-  EXPECT_EQ(wires[3]->layer, 0);
   ASSERT_NE(d.planeAreas, nullptr);
   EXPECT_EQ(d.planeAreas->firstPoint, nullptr);
   EXPECT_EQ(d.planeAreas->layer, 3);
@@ -498,13 +496,32 @@ TEST(ReadLayerContents, LinesAwayFromTheBoardLayerAreWires) {
 
 TEST(ReadLayerContents, ContentsOfALayerTheBoardLacksAreDroppedWhole) {
   startOnBoard(
-      "(line (pt 7 7)) (layerNumRef 99) (line (pt 0 0)) (planeObj (x (y))) (bad (\n"
+      "(layerNumRef 99) (line (pt 0 0)) (planeObj (x (y))) (bad (\n"
       ") ) ) next");
   ASSERT_EQ(readLayerContents(nullptr), 0);
   EXPECT_EQ(nextWord(), "next");
-  EXPECT_EQ(design().boardWires.size(), 1u);  // what came before the number stays
+  EXPECT_EQ(design().boardWires.size(), 0u);
   EXPECT_EQ(design().planeAreas, nullptr);
   EXPECT_EQ(takeLogCapture(), "");
+}
+
+TEST(ReadLayerContents, DrawnItemsBeforeTheLayerNumRefFailOnTheBoard) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"(line (pt 0 0) (pt 1 1)) (layerNumRef 1))",
+       "a line of layerContents before its layerNumRef"},
+      {"(ARC (pt 0 0)) (layerNumRef 1))", "an arc of layerContents before its layerNumRef"},
+      {"(layerNumRf 1) (pcbPoly (pt 0 0)))", "a pcbPoly of layerContents before its layerNumRef"},
+      {"(text (pt 0 0) \"a\"))", "a text of layerContents before its layerNumRef"},
+  };
+  for (const Case& c : cases) {
+    startOnBoard(c.text);
+    EXPECT_EQ(readLayerContents(nullptr), 1) << c.text;
+    EXPECT_EQ(readFailureReason(), c.reason) << c.text;
+    EXPECT_EQ(design().boardWires.size(), 0u) << c.text;
+  }
 }
 
 TEST(ReadLayerContents, StructuralFaultsFailTheRead) {

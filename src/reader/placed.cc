@@ -16,6 +16,7 @@
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
+#include "design/units.h"
 #include "reader/items.h"
 #include "reader/quick.h"
 #include "reader/shapes.h"
@@ -188,6 +189,16 @@ int readPatternInstance() {
           entry->next = attrs;
           attrs = entry;
           if (readAttrEntry(entry) != 0) return 1;
+          // A number the placement section writes from the value must be
+          // finite, also once its unit is converted.
+          if (const AttrNumber kind = attrNumberKind(entry->name); kind != AttrNumber::None) {
+            std::string_view word;
+            const float number = attrNumberValue(entry->value, AttrNumber::Plain, &word);
+            if (refuseNotFinite(number, word) != 0 ||
+                refuseNotFinite(attrNumberValue(entry->value, kind), word) != 0) {
+              return 1;
+            }
+          }
           // A placement may name the outline layer of a pattern whose own
           // drawing did not; only a pattern named earlier in this item counts.
           // Which graphics of a pattern family is meant is known only at the
@@ -215,6 +226,9 @@ int readPatternInstance() {
       },
       &ended);
   if (status != 0) return 1;
+  // An item cut short by the end of the input lacks what came after the cut:
+  // that, not the missing entries, is the fault.
+  if (ended < 0) return closedBy(ended);
 
   // The item is judged by what it holds first; the ")" that must close it
   // is checked last.
@@ -366,8 +380,9 @@ int readFreePad(int16_t kind, BlockList<FreePad>* list) {
       &ended);
   if (status != 0) return 1;
 
-  // The vias of a pattern definition are only read for their style marks.
-  if (list == nullptr) return closedBy(ended);
+  // The vias of a pattern definition are only read for their style marks;
+  // an item cut short by the end of the input lacks what came after the cut.
+  if (list == nullptr || ended < 0) return closedBy(ended);
   // A board via or pad is written as a via with its padstack at its place,
   // so both must be known.
   const char* item = kind == 2 ? "pad" : "via";

@@ -1,5 +1,6 @@
 #include "reader/rules.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -195,8 +196,9 @@ const AttrRow* findAttrRow(const char* key) {
 }
 
 // Optional leading white space and sign, then the digits up to the first
-// other character; 0 without digits. Values beyond 32 bits stick at the limit.
-int32_t parseRuleInteger(const char* text) {
+// other character; 0 without digits. A value beyond 32 bits fails the read
+// (1, its reason noted); 0 otherwise.
+int parseRuleInteger(const char* text, int32_t* value) {
   const char* p = text;
   while (std::isspace(static_cast<unsigned char>(*p))) ++p;
   bool negative = false;
@@ -207,13 +209,17 @@ int32_t parseRuleInteger(const char* text) {
   constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
   int64_t magnitude = 0;
   while (*p >= '0' && *p <= '9') {
-    if (magnitude < limit) magnitude = magnitude * 10 + (*p - '0');
+    // Held just past the limit once beyond it.
+    magnitude = std::min(magnitude * 10 + (*p - '0'), limit + 1);
     ++p;
   }
-  if (negative)
-    return magnitude >= limit ? std::numeric_limits<int32_t>::min()
-                              : static_cast<int32_t>(-magnitude);
-  return magnitude >= limit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(magnitude);
+  // The limit itself is the one value beyond 31 bits that fits, negated.
+  if (magnitude > limit || (magnitude == limit && !negative)) {
+    noteReadFailure("the number \"%.40s\" is out of range", text);
+    return 1;
+  }
+  *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+  return 0;
 }
 
 bool isOneOf(const char* value, const char* a, const char* b, const char* c) {
@@ -237,8 +243,7 @@ int applyToRuleSet(const AttrRow& row, RuleTarget target, const char* value) {
       return 0;
     }
     case ValueReader::Integer:
-      rules.*row.integer = parseRuleInteger(value);
-      return 0;
+      return parseRuleInteger(value, &(rules.*row.integer));
     case ValueReader::Text: {
       char* copy = copyString(value);
       if (copy == nullptr) return 1;

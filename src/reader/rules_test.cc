@@ -409,13 +409,22 @@ TEST_F(RuleAttributeTest, IntegerValues) {
       {"", 0},
       {"-", 0},
       {"2147483647", 2147483647},
-      {"99999999999999999999", std::numeric_limits<int32_t>::max()},
       {"-2147483648", std::numeric_limits<int32_t>::min()},
-      {"-99999999999999999999", std::numeric_limits<int32_t>::min()},
   };
   for (const IntegerCase& c : cases) {
     EXPECT_EQ(apply(RuleContext::Net, "MAXVIAS", c.value), 0);
     EXPECT_EQ(rules.maxVias, c.expected) << "'" << c.value << "'";
+  }
+}
+
+TEST_F(RuleAttributeTest, IntegerValuesBeyond32BitsFail) {
+  for (const char* value : {"2147483648", "-2147483649", "99999999999999999999",
+                            "-99999999999999999999", "4294967296"}) {
+    rules.maxVias = 3;
+    clearReadFailure();
+    EXPECT_EQ(apply(RuleContext::Net, "MAXVIAS", value), 1) << value;
+    EXPECT_EQ(rules.maxVias, 3) << value;
+    EXPECT_EQ(readFailureReason(), std::string("the number \"") + value + "\" is out of range");
   }
 }
 

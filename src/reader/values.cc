@@ -82,17 +82,6 @@ int toDesignUnits(const char* unit, float* number) {
   return 0;
 }
 
-// A number beyond the float range would reach the design file as "inf".
-// The number's text is still in the cursor's scratch buffer. The reading
-// fails even where an item reader would drop its item and go on.
-int refuseNotFinite(float number, std::string_view text) {
-  if (std::isfinite(number)) return 0;
-  design().numberTooLarge = true;
-  noteLastingFailure("the number \"%.*s\" is too large",
-                     static_cast<int>(std::min<size_t>(text.size(), 40)), text.data());
-  return 1;
-}
-
 // A number this large may leave the float range once its unit is converted
 // (an inch is a thousand mil); its text is then kept for the reason.
 constexpr float ConvertibleLimit = 3.0e35f;

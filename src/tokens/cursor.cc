@@ -164,6 +164,38 @@ int readReal(float* value, int32_t stayOnLine) {
   return 0;
 }
 
+namespace {
+
+// True when the digits of an Integer token's text spell a number within
+// 32 bits. The classification holds a larger one at the nearest limit, so
+// only a value at a limit needs the look.
+bool fitsInt32(const Token& token, std::string_view text) {
+  if (token.intValue != INT32_MAX && token.intValue != INT32_MIN) return true;
+  int64_t magnitude = 0;
+  bool negative = false, signSeen = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      if (magnitude <= (int64_t{1} << 40)) magnitude = magnitude * 10 + (c - '0');
+    } else if ((c == '-' || c == '+') && !signSeen) {
+      negative = c == '-';
+      signSeen = true;
+    }
+  }
+  const int64_t whole = negative ? -magnitude : magnitude;
+  return whole >= INT32_MIN && whole <= INT32_MAX;
+}
+
+// A whole number that does not fit its field fails its read: a layer
+// number that wrapped would name another layer.
+int refuseOutOfRange(const TokenReader& r, const Token& token) {
+  char* text = tokenReader().ownText;
+  copyTokenText(r, token, text);
+  noteReadFailure("the number \"%.40s\" is out of range", text);
+  return 1;
+}
+
+}  // namespace
+
 int readInt(int32_t* value, int32_t stayOnLine) {
   TokenReader& r = tokenReader();
   const Token* token = advance(nullptr, stayOnLine);
@@ -176,6 +208,9 @@ int readInt(int32_t* value, int32_t stayOnLine) {
     noteExpected("an integer", r.ownText);
     return 1;
   }
+  const std::string_view text = std::string_view(r.line).substr(static_cast<size_t>(token->start),
+                                                                static_cast<size_t>(token->length));
+  if (!fitsInt32(*token, text)) return refuseOutOfRange(r, *token);
   if (value != nullptr) *value = token->intValue;
   return 0;
 }
@@ -183,8 +218,11 @@ int readInt(int32_t* value, int32_t stayOnLine) {
 int readShort(int16_t* value) {
   int32_t whole = 0;
   if (readInt(&whole, 0) != 0) return 1;
-  // Only the low 16 bits are kept, as a signed number.
-  if (value != nullptr) *value = static_cast<int16_t>(static_cast<uint16_t>(whole));
+  if (whole < INT16_MIN || whole > INT16_MAX) {
+    const TokenReader& r = tokenReader();
+    return refuseOutOfRange(r, r.table.tokens[static_cast<size_t>(r.cursor)]);
+  }
+  if (value != nullptr) *value = static_cast<int16_t>(whole);
   return 0;
 }
 

@@ -40,9 +40,11 @@ int skipGroup();
 // The next token's real value (an Integer token counts too): 0, or 1 when
 // no token is left or it is Text. The token is consumed either way.
 int readReal(float* value, int32_t stayOnLine);
-// The next token's integer value: 0, or 1 unless it is an Integer token.
+// The next token's integer value: 0, or 1 unless it is an Integer token
+// whose value fits 32 bits (`the number "TEXT" is out of range` otherwise).
 int readInt(int32_t* value, int32_t stayOnLine);
-// Like readInt on any line, keeping the low 16 bits as a signed number.
+// Like readInt on any line, for a 16-bit field: a number beyond -32768 to
+// 32767 is out of range too.
 int readShort(int16_t* value);
 
 // For a reader that takes the common form of an item in one step: the

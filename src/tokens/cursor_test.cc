@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/messages.h"
 #include "support/testing.h"
 #include "tokens/sources.h"
 #include "tokens/split.h"
@@ -220,17 +221,56 @@ TEST(ReadInt, AcceptsOnlyIntegerTokens) {
   EXPECT_EQ(readInt(&value, 0), 1);
 }
 
-TEST(ReadShort, KeepsTheLow16Bits) {
-  readOrvex("40000 -2 65536 7.5");
-  int16_t value = 0;
-  ASSERT_EQ(readShort(&value), 0);
-  EXPECT_EQ(value, -25536);
-  ASSERT_EQ(readShort(&value), 0);
-  EXPECT_EQ(value, -2);
-  ASSERT_EQ(readShort(&value), 0);
-  EXPECT_EQ(value, 0);
-  EXPECT_EQ(readShort(&value), 1);
-  EXPECT_EQ(readShort(&value), 1);
+TEST(ReadShort, RefusesNumbersBeyondItsField) {
+  struct Case {
+    const char* text;
+    int status;
+    int16_t value;
+    const char* reason;
+  } cases[] = {
+      {"32767", 0, 32767, ""},
+      {"-32768", 0, -32768, ""},
+      {"-2", 0, -2, ""},
+      {"32768", 1, 0, "the number \"32768\" is out of range"},
+      {"40000", 1, 0, "the number \"40000\" is out of range"},
+      {"65537", 1, 0, "the number \"65537\" is out of range"},
+      {"-32769", 1, 0, "the number \"-32769\" is out of range"},
+      {"2147483648", 1, 0, "the number \"2147483648\" is out of range"},
+      {"7.5", 1, 0, "expected an integer, found \"7.5\""},
+  };
+  for (const Case& c : cases) {
+    readOrvex(c.text);
+    clearReadFailure();
+    int16_t value = 0;
+    EXPECT_EQ(readShort(&value), c.status) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(readFailureReason(), c.reason) << c.text;
+  }
+}
+
+TEST(ReadInt, RefusesNumbersBeyond32Bits) {
+  struct Case {
+    const char* text;
+    int status;
+    int32_t value;
+  } cases[] = {
+      {"2147483647", 0, 2147483647},
+      {"-2147483648", 0, INT32_MIN},
+      {"\"2 147 483 647\"", 0, 2147483647},
+      {"2147483648", 1, 0},
+      {"-2147483649", 1, 0},
+      {"99999999999999999999", 1, 0},
+  };
+  for (const Case& c : cases) {
+    readOrvex(c.text);
+    clearReadFailure();
+    int32_t value = 0;
+    EXPECT_EQ(readInt(&value, 0), c.status) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+    if (c.status != 0) {
+      EXPECT_NE(readFailureReason().find("is out of range"), std::string::npos) << c.text;
+    }
+  }
 }
 
 TEST(Cursor, EachFailedReadAfterTheEndCountsALine) {

@@ -28,6 +28,8 @@ struct CharSource {
   // Where in the file the block's first byte stands.
   uint64_t blockStart = 0;
   bool fileEnded = false;
+  bool fileStarted = false;  // the first block has been read
+  int readError = 0;         // the system's error number of a failed read
   bool hasText = false;
   std::string text;
   size_t textPos = 0;

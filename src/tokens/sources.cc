@@ -24,17 +24,31 @@ void closeSource(CharSource& source) {
   source = CharSource{};
 }
 
-// Refills the file block; false at the end of the file (or on a read error,
-// which ends the file the same way).
+// Refills the file block; false at the end of the file, and on a read
+// error, which fails the source (readError). A UTF-8 byte order mark at the
+// start of the file is passed over.
 bool refill(CharSource& s) {
   if (s.fileEnded) return false;
   s.blockStart += s.fileLen;
   s.filePos = 0;
+  errno = 0;
   s.fileLen = std::fread(s.fileBuffer.get(), 1, s.fileBufferSize, s.file);
+  if (s.fileLen < s.fileBufferSize && std::ferror(s.file)) {
+    // What came with the failed read is not handed out: the input is cut.
+    s.readError = errno != 0 ? errno : EIO;
+    s.fileLen = 0;
+  }
   s.fileBuffer[s.fileLen] = '\0';
   if (s.fileLen == 0) {
     s.fileEnded = true;
     return false;
+  }
+  if (!s.fileStarted) {
+    s.fileStarted = true;
+    if (s.fileLen >= 3 && std::memcmp(s.fileBuffer.get(), "\xEF\xBB\xBF", 3) == 0) {
+      s.filePos = 3;
+      if (s.filePos == s.fileLen) return refill(s);
+    }
   }
   return true;
 }
@@ -463,6 +477,11 @@ int readNextLine() {
     if (!appendToLine(r, static_cast<char>(c))) break;
   }
   r.line = r.lineText;
+  if (r.source.readError != 0) {
+    noteLastingFailure("cannot read %s (%s)", r.sourceName.c_str(), errorText(r.source.readError));
+    r.table.count = 0;
+    r.table.splitFrom = -1;
+  }
   return r.table.count > 0 && !readerFailed() ? 0 : 1;
 }
 
@@ -508,7 +527,7 @@ void takeLineAhead(size_t length) {
 
 bool readerFailed() {
   const TokenReader& r = tokenReader();
-  return r.outOfMemory || r.badByte;
+  return r.outOfMemory || r.badByte || r.source.readError != 0;
 }
 
 const char* currentSourceName() { return tokenReader().sourceName.c_str(); }

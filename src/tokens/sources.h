@@ -37,7 +37,8 @@ void setReaderSettings(int32_t statementMode, int32_t blanksSplitQuoted, int32_t
                        char quoteChar, char commentChar, const char* separators,
                        const char* const* operators);
 // Reads lines until one gives at least one token; 0 then, 1 otherwise.
-// A line that cannot be held (message 1) or a NUL byte (its reason noted)
+// A line that cannot be held (message 1), a NUL byte or a failed read
+// (`cannot read NAME (REASON)`; its reason noted)
 // fails the source: no further line is given until it is popped, and
 // readerFailed() tells the end of the input from that failure.
 int readNextLine();

@@ -475,6 +475,8 @@ bool closeOutputFile() {
 
 bool outputFailed() { return stream().failed; }
 
+void markNonFinite() { noteNonFinite(); }
+
 bool outputNonFinite() { return nonFiniteSeen.load(std::memory_order_relaxed); }
 
 void abandonOutputFile() {

@@ -105,6 +105,9 @@ bool outputFailed();
 // formatReal or a floating-point argument of outPrintf). That text and all
 // output after it are dropped: the design file must not be completed.
 bool outputNonFinite();
+// A value about to be written by a text of its own is not finite: as for a
+// number through outReal, that text and all output after it are dropped.
+void markNonFinite();
 // The system's error number of the first failure of opening, writing or
 // naming the file; 0 while nothing failed.
 int outputError();

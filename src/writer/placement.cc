@@ -50,13 +50,6 @@ std::vector<std::string_view> splitAtBlanks(std::string_view text) {
   return words;
 }
 
-// The leading number of a word, read the way a C text-to-number conversion
-// reads it (0 when the word does not start with a number).
-double leadingNumber(std::string_view word) {
-  std::string text(word);
-  return std::strtod(text.c_str(), nullptr);
-}
-
 // The leading sign and digits of a word as an integer angle (0 without
 // digits). Saturates far beyond any valid angle so nothing overflows.
 long leadingInteger(std::string_view word) {
@@ -76,6 +69,11 @@ long leadingInteger(std::string_view word) {
 }
 
 std::string fixedText(float value, int decimals) {
+  // A value beyond the float range must not reach the file as "inf".
+  if (!std::isfinite(value)) {
+    markNonFinite();
+    return {};
+  }
   // A float has at most 39 digits before the point; decimals are 0 to 4.
   char text[64];
   int length = std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
@@ -287,11 +285,11 @@ std::optional<std::string> orientationList(const char* value) {
 
 std::optional<std::string> ruleValueText(const char* value) {
   if (value == nullptr) return std::nullopt;
-  std::vector<std::string_view> words = splitAtBlanks(value);
-  if (words.empty()) return std::nullopt;
-  if (words[0] == "-1") return "-1";
-  float number = toFloat(leadingNumber(words[0]));
-  if (!(number > 0.0f)) return std::nullopt;
+  std::string_view first;
+  const float written = attrNumberValue(value, AttrNumber::Plain, &first);
+  if (first.empty()) return std::nullopt;
+  if (first == "-1") return "-1";
+  if (!(written > 0.0f)) return std::nullopt;
   const char* units = design().designUnits;
   int decimals = 4;
   if (units != nullptr && equalsIgnoreCase(units, "mil"))
@@ -300,22 +298,15 @@ std::optional<std::string> ruleValueText(const char* value) {
     decimals = 2;
   // A unit word after the number converts it; without known design units
   // there is nothing to convert into, so the number stays as written.
-  if (words.size() > 1 && units != nullptr && !equalsIgnoreCase(words[1], units)) {
-    std::string unit(words[1]);
-    if (equalsIgnoreCase(unit, "mil") || equalsIgnoreCase(unit, "mm") ||
-        equalsIgnoreCase(unit, "in")) {
-      convertUnits(unit.c_str(), &number);
-    }
-  }
-  return fixedText(number, decimals);
+  return fixedText(attrNumberValue(value, AttrNumber::Length), decimals);
 }
 
 std::optional<std::string> powerText(const char* value) {
   if (value == nullptr) return std::nullopt;
-  std::vector<std::string_view> words = splitAtBlanks(value);
-  if (words.empty()) return std::nullopt;
-  float number = toFloat(leadingNumber(words[0]));
-  int decimals = words[0].find('.') != std::string_view::npos ? 4 : 0;
+  std::string_view first;
+  const float number = attrNumberValue(value, AttrNumber::Plain, &first);
+  if (first.empty()) return std::nullopt;
+  int decimals = first.find('.') != std::string_view::npos ? 4 : 0;
   if (number == -1.0f) return "-1";
   if (!(number > 0.0f)) return std::nullopt;
   return fixedText(number, decimals);
