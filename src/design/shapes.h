@@ -4,6 +4,7 @@
 #define ORVEX_DESIGN_SHAPES_H_
 
 #include <cstdint>
+#include <vector>
 
 struct Net;
 
@@ -49,5 +50,16 @@ void appendPoint(Shape* shape, Point* point);
 void pushShape(Shape** list, Shape* shape);
 // 1 when a and b are equal within the tolerance (0 or below means 1.0).
 int pointsCoincide(const Point* a, const Point* b, float tolerance);
+
+// The point of a circle at `angle` degrees (not linked): the angle in
+// radians, each product and each sum rounded to a float, the cosine and
+// sine taken of the float angle.
+Point pointOnArc(const Point& centre, float radius, float angle);
+
+// The points of a path through an Arc shape (its start, end and centre, a
+// quarter turn counterclockwise): the start, a point every 5 degrees after
+// it, the end; none for a shape of fewer than three points. `points` is
+// cleared first; the points are not linked.
+void arcPathPoints(const Shape* arc, std::vector<Point>* points);
 
 #endif  // ORVEX_DESIGN_SHAPES_H_

@@ -76,11 +76,8 @@ bool onQuarterAxis(float startAngle) {
 // One point of an arc at `angle` degrees: every product and sum is rounded
 // to float, the angle itself too; cosine and sine run on the float angle.
 Point* arcPoint(const Point* centre, float radius, float angle) {
-  float theta = toFloat(static_cast<double>(angle) / 360.0 * 6.2831856);
-  float dx = toFloat(static_cast<double>(radius) * std::cos(static_cast<double>(theta)));
-  float dy = toFloat(static_cast<double>(radius) * std::sin(static_cast<double>(theta)));
-  return newPoint(toFloat(static_cast<double>(centre->x) + dx),
-                  toFloat(static_cast<double>(centre->y) + dy));
+  Point point = pointOnArc(*centre, radius, angle);
+  return newPoint(point.x, point.y);
 }
 
 // Skips what is left of a text item once `depth` groups inside it are open.

@@ -136,11 +136,21 @@ int writeBoundary() {
   outWrite("  (boundary\n");
   writeShape(outline, 0, 0);
   outWrite("\n");
-  if (d.boardEdgeClearance != -1.0f) {
-    outPrintf("    (rule (clearance %g))\n", static_cast<double>(d.boardEdgeClearance));
-  }
-  outWrite("  )\n");
+  writeBoardEdgeClearance();
   return 0;
+}
+
+void writeBoardEdgeClearance() {
+  const float clearance = design().boardEdgeClearance;
+  if (clearance == -1.0f) {
+    outWrite("  )\n");
+    return;
+  }
+  // The router takes no rule inside a boundary, only a clearance class; the
+  // class's value follows the boundary, after the structure's plain
+  // clearance rule, which would set it otherwise.
+  outWrite("    (clearance_class boundary)\n  )\n");
+  outPrintf("  (rule (clearance %g (type boundary_default)))\n", static_cast<double>(clearance));
 }
 
 void writeLayers() {

@@ -179,8 +179,9 @@ TEST_F(StructureTest, BoardEdgeClearanceFollowsTheOutline) {
             "  (boundary\n"
             "    (path signal 0\n"
             "       0 0 0 50 0 50 100 50 100 50 100 0 100 0 0 0)\n"
-            "    (rule (clearance 0))\n"
-            "  )\n");
+            "    (clearance_class boundary)\n"
+            "  )\n"
+            "  (rule (clearance 0 (type boundary_default)))\n");
 }
 
 TEST_F(StructureTest, FarPieceWidensOnlyTheRectangle) {

@@ -29,14 +29,34 @@ namespace {
 using WireWalk = BlockList<Wire>::Iterator;
 using PadWalk = BlockList<FreePad>::Iterator;
 
+// Makes `points` the point list of `shape`, in their order.
+void linkPoints(std::vector<Point>* points, Shape* shape) {
+  for (size_t i = 0; i + 1 < points->size(); ++i) (*points)[i].next = &(*points)[i + 1];
+  if (!points->empty()) points->back().next = nullptr;
+  shape->firstPoint = points->empty() ? nullptr : &points->front();
+  shape->lastPoint = points->empty() ? nullptr : &points->back();
+}
+
 // 1 when the wire's layer number names no Layer.
 int writeWire(const Shape* wire) {
   const Layer* layer = findLayerByNumber(wire->layer);
   if (layer == nullptr) return 1;
   // Copper on planes, the board outline and drawing layers is not routed.
   if (layer->type != SignalLayerType) return 0;
-  // A wire without points has no path to give.
+  // The router takes no arc in the wiring: a quarter arc goes as the path
+  // through it.
+  thread_local std::vector<Point> arcPoints;
+  Shape path;
+  if (wire->type == Arc) {
+    arcPathPoints(wire, &arcPoints);
+    path = *wire;
+    path.type = Path;
+    linkPoints(&arcPoints, &path);
+    wire = &path;
+  }
+  // A wire without points has no path to give, nor one of a single point.
   if (!shapeHasForm(wire)) return 0;
+  if (wire->type == Path && wire->firstPoint == wire->lastPoint) return 0;
   outWrite("  (wire\n");
   writeShape(wire, 0, 0);
   if (wire->net != nullptr) {
@@ -77,14 +97,14 @@ void writeFreePad(const FreePad* pad) {
   outWrite(std::string_view(text, formatRealPair(text, pad->x, pad->y)));
   outWrite("\n    ");
   if ((pad->kind & 2) != 0) {
-    // A free pad is always kept where it is, on its net or on a net of its own.
-    outWrite("(via_number 1) (net ");
+    // A free pad is always kept where it is; one without a net names none.
+    outWrite("(via_number 1) ");
     if (pad->net != nullptr) {
+      outWrite("(net ");
       outQuotedName(pad->net->name);
-    } else {
-      outWrite("ProtectedFreePad");
+      outWrite(") ");
     }
-    outWrite(") (type protect)");
+    outWrite("(type protect)");
   } else if (pad->net != nullptr) {
     outWrite("(net ");
     outQuotedName(pad->net->name);

@@ -117,8 +117,12 @@ TEST_F(WiringTest, OnlySignalLayersCarryWires) {
             "       1 1 2 1 2 2)(type protect)\n"
             "  )\n"
             "  (wire\n"
-            "    (qarc Bottom 5\n"
-            "      10 0 0 10 0 0)\n"
+            "    (path Bottom 5\n"
+            "       10 0 9.96195 0.871557 9.84808 1.73648 9.65926 2.58819 9.39693 3.4202\n"
+            "       9.06308 4.22618 8.66025 5 8.19152 5.73576 7.66044 6.42788\n"
+            "       7.07107 7.07107 6.42788 7.66044 5.73576 8.19152 5 8.66025\n"
+            "       4.22618 9.06308 3.4202 9.39693 2.58819 9.65926 1.73648 9.84808\n"
+            "       0.871557 9.96195 0 10)\n"
             "    (net GND) \n"
             "  )\n"
             "  (wire\n"
@@ -130,16 +134,54 @@ TEST_F(WiringTest, OnlySignalLayersCarryWires) {
   EXPECT_EQ(takeLogCapture(), "# Writing wiring section.\n");
 }
 
-TEST_F(WiringTest, WiresWithoutPointsAreLeftOut) {
+// A quarter arc is written as the path through it: its exact start, a
+// point every 5 degrees counterclockwise, its exact end.
+TEST_F(WiringTest, QuarterArcsAreWrittenAsPathsThroughThem) {
+  struct Case {
+    Points arc;  // start, end, centre
+    const char* path;
+  } cases[] = {
+      {{{20, 22}, {18, 20}, {20, 20}},
+       "       20 22 19.8257 21.9924 19.6527 21.9696 19.4824 21.9319 19.316 21.8794\n"
+       "       19.1548 21.8126 19 21.732 18.8528 21.6383 18.7144 21.5321\n"
+       "       18.5858 21.4142 18.4679 21.2856 18.3617 21.1472 18.2679 21\n"
+       "       18.1874 20.8452 18.1206 20.684 18.0681 20.5176 18.0304 20.3473\n"
+       "       18.0076 20.1743 18 20)"},
+      {{{-10, 0}, {0, -10}, {0, 0}},
+       "       -10 0 -9.96195 -0.871558 -9.84808 -1.73648 -9.65926 -2.58819\n"
+       "       -9.39692 -3.4202 -9.06308 -4.22618 -8.66025 -5 -8.19152 -5.73577\n"
+       "       -7.66044 -6.42788 -7.07107 -7.07107 -6.42788 -7.66045\n"
+       "       -5.73576 -8.19152 -5 -8.66025 -4.22618 -9.06308 -3.4202 -9.39693\n"
+       "       -2.58819 -9.65926 -1.73648 -9.84808 -0.871557 -9.96195 0 -10)"},
+      {{{200, 190}, {210, 200}, {200, 200}},
+       "       200 190 200.872 190.038 201.736 190.152 202.588 190.341\n"
+       "       203.42 190.603 204.226 190.937 205 191.34 205.736 191.808\n"
+       "       206.428 192.34 207.071 192.929 207.66 193.572 208.192 194.264\n"
+       "       208.66 195 209.063 195.774 209.397 196.58 209.659 197.412\n"
+       "       209.848 198.264 209.962 199.128 210 200)"},
+  };
+  for (const Case& c : cases) {
+    design().boardWires = {};
+    addWire(Arc, 1, 0.2f, c.arc, gnd);
+    EXPECT_EQ(section(), std::string(" (wiring \n  (wire\n    (path Top 0.2\n") + c.path +
+                             "\n    (net GND) \n  )\n )\n");
+  }
+}
+
+// A path needs two points; a polygon one.
+TEST_F(WiringTest, WiresWithoutPointsOrOfOnePointAreLeftOut) {
   addWire(Path, 1, 10, {{0, 0}, {1, 0}}, gnd);
   addWire(Path, 1, 10, {}, gnd);
   addWire(Polygon, 9, 0, {}, nullptr);
   addWire(Path, 1, 10, {{5, 5}}, nullptr);
+  addWire(Path, 9, 10, {{6, 6}}, gnd);
+  addWire(Arc, 9, 10, {{6, 6}, {7, 7}}, gnd);  // an arc without its centre
+  addWire(Polygon, 9, 0, {{1, 1}}, nullptr);
   EXPECT_EQ(section(),
             " (wiring \n"
             "  (wire\n"
-            "    (path Top 10\n"
-            "       5 5)(type protect)\n"
+            "    (polygon Bottom 0\n"
+            "       1 1)(type protect)\n"
             "  )\n"
             "  (wire\n"
             "    (path Top 10\n"
@@ -262,7 +304,7 @@ TEST_F(WiringTest, FreeViasAndPads) {
             "    (via_number 1) (net GND) (type protect)\n"
             "  )\n"
             "  (via P1 0 0\n"
-            "    (via_number 1) (net ProtectedFreePad) (type protect)\n"
+            "    (via_number 1) (type protect)\n"
             "  )\n"
             "  (via V1 1.5 -2\n"
             "    (net LOCKED) (type protect)\n"
