@@ -15,6 +15,7 @@
 #include "design/design.h"
 #include "design/layers.h"
 #include "design/nets.h"
+#include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
 #include "design/units.h"
@@ -23,6 +24,7 @@
 #include "writer/outline.h"
 #include "writer/output.h"
 #include "writer/shapes.h"
+#include "writer/wiring.h"
 
 namespace {
 
@@ -105,18 +107,20 @@ int writeBoundary() {
     return 1;
   }
 
-  float minX = start->firstPoint->x;
-  float maxX = minX;
-  float minY = start->firstPoint->y;
-  float maxY = minY;
+  Extents outlineBox{start->firstPoint->x, start->firstPoint->y, start->firstPoint->x,
+                     start->firstPoint->y};
   for (const Shape* piece = d.outlinePieces; piece != nullptr; piece = piece->next) {
     for (const Point* point = piece->firstPoint; point != nullptr; point = point->next) {
-      if (point->x < minX) minX = point->x;
-      if (point->x > maxX) maxX = point->x;
-      if (point->y < minY) minY = point->y;
-      if (point->y > maxY) maxY = point->y;
+      outlineBox.widen(point->x, point->y);
     }
   }
+  // No copper may lie outside the board the router is given.
+  Extents box = outlineBox;
+  widenOverWiring(outlineBox, &box);
+  const float minX = box.minX;
+  const float minY = box.minY;
+  const float maxX = box.maxX;
+  const float maxY = box.maxY;
   double marginX = 0.05 * (static_cast<double>(maxX) - minX);
   double marginY = 0.05 * (static_cast<double>(maxY) - minY);
   float margin = toFloat(marginX > marginY ? marginX : marginY);
@@ -151,6 +155,34 @@ void writeBoardEdgeClearance() {
   // clearance rule, which would set it otherwise.
   outWrite("    (clearance_class boundary)\n  )\n");
   outPrintf("  (rule (clearance %g (type boundary_default)))\n", static_cast<double>(clearance));
+}
+
+void widenOverWiring(const Extents& outline, Extents* box) {
+  size_t wiresOutside = 0;
+  size_t viasOutside = 0;
+  WireRoom room;
+  bool unknownLayer = false;
+  for (const Wire& wire : design().boardWires) {
+    const Shape* shape = wiringShape(wire, &room, &unknownLayer);
+    if (shape == nullptr) continue;
+    bool outside = false;
+    for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
+      outside = outside || !outline.holds(point->x, point->y);
+      box->widen(point->x, point->y);
+    }
+    if (outside) ++wiresOutside;
+  }
+  for (const FreePad& pad : design().freePads) {
+    if (!freePadWritten(pad)) continue;
+    if (!outline.holds(pad.x, pad.y)) ++viasOutside;
+    box->widen(pad.x, pad.y);
+  }
+  if (wiresOutside + viasOutside == 0) return;
+  logPrintf(
+      "# WARNING: %zu %s and %zu %s reach outside the board outline; the boundary rectangle "
+      "encloses them.\n",
+      wiresOutside, wiresOutside == 1 ? "wire" : "wires", viasOutside,
+      viasOutside == 1 ? "via" : "vias");
 }
 
 void writeLayers() {

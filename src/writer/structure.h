@@ -3,14 +3,36 @@
 #ifndef ORVEX_WRITER_STRUCTURE_H_
 #define ORVEX_WRITER_STRUCTURE_H_
 
+// A rectangle of the board: the extents of some points.
+struct Extents {
+  float minX;
+  float minY;
+  float maxX;
+  float maxY;
+  void widen(float x, float y) {
+    if (x < minX) minX = x;
+    if (x > maxX) maxX = x;
+    if (y < minY) minY = y;
+    if (y > maxY) maxY = y;
+  }
+  // A coordinate that is not a number lies nowhere, so it is not outside.
+  bool holds(float x, float y) const { return !(x < minX || x > maxX || y < minY || y > maxY); }
+};
+
 // Writes the whole section; 1 when the board has no outline (message 18) or
 // the assembled outline cannot be allocated, and then stops at the boundary.
 int writeStructureSection();
-// The rectangle around every point of every outline piece (5 % margin), then
-// the outline joined from the pieces, kept in Design::boardOutline, with the
-// board-edge clearance (writeBoardEdgeClearance). Outline pieces without points are passed over;
-// when no piece has a point there is no outline.
+// The rectangle around every point of every outline piece and of the
+// wiring (widenOverWiring), with a margin of a twentieth of its larger side;
+// then the outline joined from the pieces, kept in Design::boardOutline,
+// with the board-edge clearance (writeBoardEdgeClearance). Outline pieces
+// without points are passed over; when no piece has a point there is no
+// outline.
 int writeBoundary();
+// Widens `box` over every point of every wire and every via the wiring
+// section writes (a quarter arc by the path through it), and writes the
+// warning line that counts those reaching outside `outline`.
+void widenOverWiring(const Extents& outline, Extents* box);
 // The end of the outline's boundary. With a board-edge clearance the
 // boundary names the clearance class "boundary", and the class's rule
 // follows the boundary.

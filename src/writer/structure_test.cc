@@ -17,9 +17,11 @@
 #include "design/design.h"
 #include "design/layers.h"
 #include "design/nets.h"
+#include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
 #include "design/units.h"
+#include "design/wires.h"
 #include "support/testing.h"
 #include "writer/outline.h"
 #include "writer/output.h"
@@ -182,6 +184,56 @@ TEST_F(StructureTest, BoardEdgeClearanceFollowsTheOutline) {
             "    (clearance_class boundary)\n"
             "  )\n"
             "  (rule (clearance 0 (type boundary_default)))\n");
+}
+
+// The rectangle holds every wire and via the wiring section writes, with
+// the margin of its own extents; the log says when they reach outside the
+// outline's.
+TEST_F(StructureTest, RectangleEnclosesTheWiring) {
+  addRectangleOutline();
+  addLayer("Top", 1, SignalLayerType);
+  addLayer("Silk", 7, 0);
+  PadStyle* via = newPadStyle("V");
+  Shape* inside = makeShape({.type = Path, .layer = 1, .points = {{10, 10}, {90, 40}}});
+  Shape* outside = makeShape({.type = Path, .layer = 1, .points = {{150, 20}, {160, 20}}});
+  Shape* onSilk = makeShape({.type = Path, .layer = 7, .points = {{0, 0}, {500, 500}}});
+  Shape* onePoint = makeShape({.type = Path, .layer = 1, .points = {{0, 900}}});
+  for (Shape* wire : {inside, outside, onSilk, onePoint}) newShapeWire(wire);
+  newFreePad(&design().freePads, 1, via, nullptr, -30, 10);
+  newFreePad(&design().freePads, 2, via, nullptr, 50, 25);
+  newFreePad(&design().freePads, 1, nullptr, nullptr, -900, 0);  // not written
+  ASSERT_EQ(writeBoundary(), 0);
+  // Extents -30..160 by 0..50: the margin is 0.05 * 190.
+  EXPECT_EQ(takeOutputCapture(),
+            "  (boundary\n"
+            "   (rect pcb -39.5 -9.5 169.5 59.5)\n"
+            "  )\n"
+            "  (boundary\n"
+            "    (path signal 0\n"
+            "       0 0 0 50 0 50 100 50 100 50 100 0 100 0 0 0)\n"
+            "  )\n");
+  EXPECT_EQ(takeLogCapture(),
+            "# WARNING: 1 wire and 1 via reach outside the board outline; the boundary rectangle "
+            "encloses them.\n");
+}
+
+TEST_F(StructureTest, WiringOutsideTheOutlineIsCounted) {
+  addRectangleOutline();
+  addLayer("Top", 1, SignalLayerType);
+  PadStyle* via = newPadStyle("V");
+  // A wire that merely touches the outline's extents is inside them.
+  newShapeWire(makeShape({.type = Path, .layer = 1, .points = {{0, 0}, {100, 50}}}));
+  newShapeWire(makeShape({.type = Path, .layer = 1, .points = {{-1, 0}, {5, 5}}}));
+  newShapeWire(makeShape({.type = Polygon, .layer = 1, .points = {{1, 1}, {2, 51}, {3, 1}}}));
+  newShapeWire(makeShape({.type = Arc, .layer = 1, .points = {{100, 40}, {90, 50}, {90, 40}}}));
+  for (float x : {101.0f, 102.0f}) newFreePad(&design().freePads, 1, via, nullptr, x, 0);
+  ASSERT_EQ(writeBoundary(), 0);
+  takeOutputCapture();
+  // The path through the quarter arc stays within the corner of the board;
+  // the polygon and the line starting at x -1 do not.
+  EXPECT_EQ(takeLogCapture(),
+            "# WARNING: 2 wires and 2 vias reach outside the board outline; the boundary "
+            "rectangle encloses them.\n");
 }
 
 TEST_F(StructureTest, FarPieceWidensOnlyTheRectangle) {

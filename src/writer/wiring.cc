@@ -37,26 +37,43 @@ void linkPoints(std::vector<Point>* points, Shape* shape) {
   shape->lastPoint = points->empty() ? nullptr : &points->back();
 }
 
-// 1 when the wire's layer number names no Layer.
-int writeWire(const Shape* wire) {
-  const Layer* layer = findLayerByNumber(wire->layer);
-  if (layer == nullptr) return 1;
+}  // namespace
+
+const Shape* wiringShape(const Wire& board, WireRoom* room, bool* unknownLayer) {
+  *unknownLayer = false;
+  const Layer* layer = findLayerByNumber(board.layer);
+  if (layer == nullptr) {
+    *unknownLayer = true;
+    return nullptr;
+  }
   // Copper on planes, the board outline and drawing layers is not routed.
-  if (layer->type != SignalLayerType) return 0;
+  if (layer->type != SignalLayerType) return nullptr;
+  const Shape* wire = wireShape(board, &room->line);
   // The router takes no arc in the wiring: a quarter arc goes as the path
   // through it.
-  thread_local std::vector<Point> arcPoints;
-  Shape path;
   if (wire->type == Arc) {
-    arcPathPoints(wire, &arcPoints);
-    path = *wire;
-    path.type = Path;
-    linkPoints(&arcPoints, &path);
-    wire = &path;
+    arcPathPoints(wire, &room->points);
+    room->path = *wire;
+    room->path.type = Path;
+    linkPoints(&room->points, &room->path);
+    wire = &room->path;
   }
   // A wire without points has no path to give, nor one of a single point.
-  if (!shapeHasForm(wire)) return 0;
-  if (wire->type == Path && wire->firstPoint == wire->lastPoint) return 0;
+  if (!shapeHasForm(wire)) return nullptr;
+  if (wire->type == Path && wire->firstPoint == wire->lastPoint) return nullptr;
+  return wire;
+}
+
+bool freePadWritten(const FreePad& pad) { return pad.style != nullptr; }
+
+namespace {
+
+// 1 when the wire's layer number names no Layer.
+int writeWire(const Wire& board, WireRoom* room) {
+  bool unknownLayer = false;
+  const Shape* wire = wiringShape(board, room, &unknownLayer);
+  if (unknownLayer) return 1;
+  if (wire == nullptr) return 0;
   outWrite("  (wire\n");
   writeShape(wire, 0, 0);
   if (wire->net != nullptr) {
@@ -74,7 +91,7 @@ int writeWire(const Shape* wire) {
 
 void writeFreePad(const FreePad* pad) {
   // A via needs a padstack and a place; an item read without them is left out.
-  if (pad->style == nullptr) return;
+  if (!freePadWritten(*pad)) return;
   if (!design().newerDialect) {
     outWrite("  (via ");
     outWrite(quotedPadstackName(pad->style));
@@ -170,11 +187,11 @@ void formatChunk(const ChunkRange& range, Chunk* chunk) {
   redirectThreadOutput(&chunk->text);
   try {
     WireWalk wire = range.firstWire;
-    LineShape room;
+    WireRoom room;
     NetsAhead<WireWalk> wireNets(wire, range.wires);
     for (size_t i = 0; i < range.wires; ++i, ++wire) {
       wireNets.before(i);
-      if (writeWire(wireShape(*wire, &room)) != 0) {
+      if (writeWire(*wire, &room) != 0) {
         chunk->status = 1;
         break;
       }

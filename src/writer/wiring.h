@@ -3,6 +3,13 @@
 #ifndef ORVEX_WRITER_WIRING_H_
 #define ORVEX_WRITER_WIRING_H_
 
+#include <vector>
+
+#include "design/shapes.h"
+#include "design/wires.h"
+
+struct FreePad;
+
 // Wires on signal layers (others are passed over) with their nets, protected
 // when they have no net or their net must not be ripped up; then every free
 // via and pad, pads always protected, each on the padstack form chosen for
@@ -10,5 +17,22 @@
 // not a quarter turn). A free pad without a style or a place is left out. 1, with the section left
 // open, for a wire whose layer number names no Layer.
 int writeWiringSection();
+
+// Room for the shape a board wire is written as.
+struct WireRoom {
+  LineShape line;
+  Shape path;
+  std::vector<Point> points;
+};
+
+// The shape the wiring section writes for a board wire, built in `room`
+// where the wire's own will not do (a line, or a quarter arc, which goes as
+// the path through it: design/shapes.h); null when the section writes none:
+// a wire on a layer that is not a signal layer, one without a form, a path
+// of a single point. `unknownLayer` is set for a wire whose layer number
+// names no Layer (null then).
+const Shape* wiringShape(const Wire& wire, WireRoom* room, bool* unknownLayer);
+// True when the wiring section writes the free pad as a via.
+bool freePadWritten(const FreePad& pad);
 
 #endif  // ORVEX_WRITER_WIRING_H_
