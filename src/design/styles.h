@@ -18,9 +18,22 @@ enum PadStyleFlag : uint16_t {
   spare = 0x20,
 };
 
+// How a style's plane shape meets the plane it lies on, by its shape type.
+enum PlaneConnection : int8_t {
+  PlaneUnknown = 0,    // no shape of the style names one of the types below
+  PlaneConnected = 1,  // "Direct" or a thermal
+  PlaneNoConnect = 2,  // "NoConnect"
+};
+
 struct PadStyle {
   char* name;
-  uint16_t flags;     // PadStyleFlag bits; only ever added
+  uint16_t flags;  // PadStyleFlag bits; only ever added
+  // PlaneConnection of the first shape given that names a plane shape type.
+  int8_t planeConnection;
+  // Set by the writer before each section that names padstacks: the style's
+  // padstack has no shape on any routing layer, so it is left out, and with
+  // it everything that would use it.
+  bool withoutCopper;
   Point* holeOffset;  // (0, 0) when the item gives none
   Shape* shapes;      // newest first
   PadStyle* next;

@@ -105,6 +105,15 @@ int readPadShape(PadStyle* style) {
             shapeType = Polygon;
           } else {
             shapeType = Circle;
+            // The types of plane shapes say how a pad meets the plane.
+            int8_t connection = PlaneUnknown;
+            if (equalsIgnoreCase(tokenText, "Direct") ||
+                startsWithIgnoreCase(tokenText, "Thermal")) {
+              connection = PlaneConnected;
+            } else if (equalsIgnoreCase(tokenText, "NoConnect")) {
+              connection = PlaneNoConnect;
+            }
+            if (style->planeConnection == PlaneUnknown) style->planeConnection = connection;
           }
           if (expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "shapeWidth") ||

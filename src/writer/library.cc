@@ -141,6 +141,10 @@ void writeImageOutline(const PatternDef* pattern) {
   }
 }
 
+// Pins left out of the images for want of copper; counted for the warning
+// line of the library section.
+size_t pinsWithoutCopper = 0;
+
 void writeImagePins(const Image* image, const PatternDef* pattern) {
   const Point* ref = pattern->refPoint;
   float rx = ref != nullptr ? ref->x : 0.0f;
@@ -149,6 +153,11 @@ void writeImagePins(const Image* image, const PatternDef* pattern) {
   for (const PatternPad* pad = pattern->pads; pad != nullptr; pad = pad->next) {
     // The reader refuses pads without style or location; a pin needs both.
     if (pad->style == nullptr || pad->location == nullptr) continue;
+    // A pin of no copper would name a padstack the library does not hold.
+    if (pad->style->withoutCopper) {
+      ++pinsWithoutCopper;
+      continue;
+    }
     if (pad->flipped) {
       outPrintf("   (pin %s ", flippedName(pad->style).c_str());
     } else {
@@ -201,13 +210,42 @@ void writeImageKeepouts(const PatternDef* pattern) {
 
 int writeLibrarySection() {
   logWrite("# Writing library section.\n");
+  markPadstacksWithoutCopper();
   // Turned and flipped free pads of the newer form get padstacks of their own.
   if (design().newerDialect) choosePadstackForms();
   outWrite(" (library \n");
+  pinsWithoutCopper = 0;
   if (writeImages() != 0) return 1;
   if (writePadstacks() != 0) return 1;
   outWrite(" )\n");
+  reportPadstacksWithoutCopper(pinsWithoutCopper);
   return 0;
+}
+
+bool markPadstacksWithoutCopper() {
+  bool any = false;
+  for (PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
+    bool copper = false;
+    forEachPadstackShape(style, [&](const Shape*, const Layer*) { copper = true; });
+    style->withoutCopper = !copper;
+    any = any || !copper;
+  }
+  return any;
+}
+
+void reportPadstacksWithoutCopper(size_t pins) {
+  size_t vias = 0;
+  bool any = pins > 0;
+  for (const PadStyle* style = design().padStyles; style != nullptr && !any; style = style->next) {
+    any = style->withoutCopper;
+  }
+  if (!any) return;
+  for (const FreePad& pad : design().freePads) {
+    if (pad.style != nullptr && pad.style->withoutCopper) ++vias;
+  }
+  if (pins == 0 && vias == 0) return;
+  logPrintf("# WARNING: %zu %s and %zu %s use padstacks without copper and were left out.\n", pins,
+            pins == 1 ? "pad" : "pads", vias, vias == 1 ? "via" : "vias");
 }
 
 void choosePadstackForms() {
@@ -262,6 +300,8 @@ int writePadstacks() {
   }
   for (const PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
     if ((style->flags & used) == 0) continue;
+    // A padstack without a shape is refused by the router.
+    if (style->withoutCopper) continue;
     auto usedForms = formsUsed.find(style);
     const unsigned forms = usedForms != formsUsed.end() ? usedForms->second : 0u;
     float dx = style->holeOffset != nullptr ? style->holeOffset->x : 0.0f;

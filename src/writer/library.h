@@ -2,6 +2,7 @@
 #ifndef ORVEX_WRITER_LIBRARY_H_
 #define ORVEX_WRITER_LIBRARY_H_
 
+#include <cstddef>
 #include <cstdint>
 
 struct PadStyle;
@@ -14,9 +15,17 @@ int writeLibrarySection();
 // writer/forms.h) whose shape entries, as a sorted list of their texts, are
 // those of the pad's own form; kept in FreePad::padstackForm.
 void choosePadstackForms();
-// One image per Image: its outline, pins and keepouts.
+// Sets PadStyle::withoutCopper for every style: true when its padstack has
+// no shape on any routing layer. True when some style has none. Every
+// section that names padstacks calls it first.
+bool markPadstacksWithoutCopper();
+// The warning line for the padstacks left out: `pins` image pins and the
+// free pads whose style has no copper; nothing when both are none.
+void reportPadstacksWithoutCopper(size_t pins);
+// One image per Image: its outline, pins and keepouts; a pin whose style
+// has no copper is left out.
 int writeImages();
-// One padstack per used style, the flipped padstack of a style a flipped pin
+// One padstack per used style that has copper, the flipped padstack of a style a flipped pin
 // or a free pad needs, then the turned forms free pads use (writer/forms.h).
 int writePadstacks();
 // The style's shape on that layer number; a pseudo-layer shape is returned as

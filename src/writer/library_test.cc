@@ -329,6 +329,79 @@ TEST_F(LibraryTest, KeepoutsOnRoutingLayersAreWrittenThreeTimes) {
             "  )\n");
 }
 
+// A style whose padstack would hold no shape (none given, or only one that
+// cannot be drawn) is left out with every pin that uses it; the log counts
+// those pins and the free pads left out of the wiring.
+TEST_F(LibraryTest, PadstacksWithoutCopperAreLeftOutWithTheirPins) {
+  addLayer("Top", 1, SignalLayerType);
+  addLayer("Bottom", 2, SignalLayerType);
+  PadStyle* full = padStyle("FULL");
+  addShape(&full->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 40}));
+  PadStyle* empty = padStyle("EMPTY");
+  PadStyle* flat = padStyle("FLAT", padDef | used | usedFlipped);
+  addShape(&flat->shapes, makeShape({.type = Degenerate, .layer = SignalLayerRef, .width = 40}));
+  PadStyle* hollowVia = padStyle("HOLLOWVIA", viaDef | used | viaListed);
+  PatternDef* p = pattern("PAT");
+  addPad(p, 1, full, 0, 0);
+  addPad(p, 2, empty, 100, 0);
+  addPad(p, 3, flat, 200, 0, 0, true);
+  CompDef* first = newCompDef("CD1");
+  CompDef* second = newCompDef("CD2");
+  for (CompDef* cd : {first, second}) {
+    addPin(cd, 1, "1");
+    addPin(cd, 2, "2");
+    addPin(cd, 3, "3");
+  }
+  newImage("IMG1", first, p);
+  newImage("IMG2", second, p);
+  newFreePad(&design().freePads, 1, hollowVia, nullptr, 0, 0);
+  newFreePad(&design().freePads, 1, full, nullptr, 0, 0);
+  newFreePad(&design().freePads, 2, empty, nullptr, 0, 0);
+  EXPECT_EQ(writeLibrarySection(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            " (library \n"
+            "  (image IMG2\n"
+            "   (pin FULL 1 0 0 )\n"
+            "  )\n"
+            "  (image IMG1\n"
+            "   (pin FULL 1 0 0 )\n"
+            "  )\n"
+            "  (padstack FULL\n"
+            "   (shape\n"
+            "    (circle Top 40))\n"
+            "   (shape\n"
+            "    (circle Bottom 40))\n"
+            "  )\n"
+            " )\n");
+  EXPECT_EQ(takeLogCapture(),
+            "# Writing library section.\n"
+            "# WARNING: 4 pads and 2 vias use padstacks without copper and were left out.\n");
+  EXPECT_TRUE(empty->withoutCopper);
+  EXPECT_TRUE(flat->withoutCopper);
+  EXPECT_TRUE(hollowVia->withoutCopper);
+  EXPECT_FALSE(full->withoutCopper);
+}
+
+TEST_F(LibraryTest, TheWarningCountsOnePadOrViaAsSuch) {
+  addLayer("Top", 1, SignalLayerType);
+  PadStyle* empty = padStyle("EMPTY");
+  PatternDef* p = pattern("PAT");
+  addPad(p, 1, empty, 0, 0);
+  newImage("IMG", newCompDef("CD"), p);
+  newFreePad(&design().freePads, 1, empty, nullptr, 0, 0);
+  writeLibrarySection();
+  EXPECT_EQ(takeLogCapture(),
+            "# Writing library section.\n"
+            "# WARNING: 1 pad and 1 via use padstacks without copper and were left out.\n");
+  // A style without copper that nothing uses needs no line.
+  startFresh();
+  addLayer("Top", 1, SignalLayerType);
+  padStyle("EMPTY");
+  writeLibrarySection();
+  EXPECT_EQ(takeOutputCapture(), " (library \n )\n");
+  EXPECT_EQ(takeLogCapture(), "# Writing library section.\n");
+}
+
 class PadstackTest : public LibraryTest {
  protected:
   void SetUp() override {

@@ -13,6 +13,7 @@
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
+#include "writer/library.h"
 #include "writer/lists.h"
 #include "writer/names.h"
 #include "writer/output.h"
@@ -223,7 +224,8 @@ void writeRuleLine(const RuleSet* rules, const RuleLine& line, std::string_view 
       break;
     }
     case LineKind::ViaStyle:
-      if (rules->viaStyle != nullptr) {
+      // A via style without copper has no padstack in the library.
+      if (rules->viaStyle != nullptr && !rules->viaStyle->withoutCopper) {
         outPrintf(line.format, std::string(quotedPadstackName(rules->viaStyle)).c_str());
       }
       break;
@@ -289,6 +291,7 @@ void writeClassClassEntry(const ClassRule* rule) {
 
 int writeNetworkSection() {
   logWrite("# Writing network section.\n");
+  markPadstacksWithoutCopper();
   outWrite(" (network \n");
   Design& d = design();
   for (const Net* net = d.nets; net != nullptr; net = net->next) writeNetEntry(net);

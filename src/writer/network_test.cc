@@ -18,6 +18,7 @@
 #include "design/styles.h"
 #include "design/units.h"
 #include "support/testing.h"
+#include "writer/library.h"
 #include "writer/output.h"
 
 namespace {
@@ -513,6 +514,18 @@ TEST_F(NetworkTest, LengthNoiseAndSegmentGroups) {
     writeRuleLines(&rules, RuleContext::ClassPair);
     EXPECT_EQ(takeOutputCapture(), c.pairLines) << c.what;
   }
+}
+
+// A via style without copper has no padstack to name.
+TEST_F(NetworkTest, ViaStyleWithoutCopperIsNoViaToUse) {
+  PadStyle* via = newPadStyle("V");
+  addPadStyleFlags(via, viaDef | used);
+  RuleSet rules;
+  initRuleSet(&rules);
+  rules.viaStyle = via;
+  EXPECT_TRUE(markPadstacksWithoutCopper());
+  writeRuleLines(&rules, RuleContext::Net);
+  EXPECT_EQ(takeOutputCapture(), "   (rule (tjunction on))\n");
 }
 
 TEST_F(NetworkTest, ViaStyleSharingAPadStyleName) {

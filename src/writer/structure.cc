@@ -19,6 +19,7 @@
 #include "design/shapes.h"
 #include "design/styles.h"
 #include "design/units.h"
+#include "writer/library.h"
 #include "writer/lists.h"
 #include "writer/names.h"
 #include "writer/outline.h"
@@ -70,7 +71,7 @@ void writePadstackList(const char* head, uint16_t flag) {
   for (const PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
     // Every name in quotes: the router reads these lists as keywords and
     // numbers, so a padstack named Via or 100X16T would be misread.
-    if ((style->flags & flag) != 0) {
+    if ((style->flags & flag) != 0 && !style->withoutCopper) {
       writeListItem(quoteName(writtenPadstackName(style), NameKind::Listed));
     }
   }
@@ -80,6 +81,7 @@ void writePadstackList(const char* head, uint16_t flag) {
 
 int writeStructureSection() {
   logWrite("# Writing structure section.\n");
+  markPadstacksWithoutCopper();
   outWrite(" (structure \n");
   if (unitsAre("in")) {
     outWrite("   (rule (clearance 0.012)) \n");

@@ -23,6 +23,7 @@
 #include "design/units.h"
 #include "design/wires.h"
 #include "support/testing.h"
+#include "writer/library.h"
 #include "writer/outline.h"
 #include "writer/output.h"
 
@@ -786,6 +787,24 @@ TEST_F(StructureTest, ViaAndSpareLists) {
   EXPECT_EQ(takeOutputCapture(),
             "  (via  \"QRZVIA_V2\" \"V1\"\n"
             "    (spare \"Via 3\" \"P1\" \"V2\"\n"
+            "    )\n"
+            "  )\n");
+}
+
+// A style whose padstack the library leaves out for want of copper is no
+// via the router may use.
+TEST_F(StructureTest, ViaAndSpareListsLeaveOutStylesWithoutCopper) {
+  addLayer("Top", 1, SignalLayerType);
+  Shape* round = makeShape({.type = Circle, .layer = SignalLayerRef, .width = 20});
+  pushShape(&addStyle("V1", viaDef | viaListed | used)->shapes, round);
+  addStyle("V2", viaDef | viaListed | used);
+  addStyle("P1", padDef | used | spare);
+  pushShape(&addStyle("P2", padDef | used | spare)->shapes, round);
+  EXPECT_TRUE(markPadstacksWithoutCopper());
+  writeViaList();
+  EXPECT_EQ(takeOutputCapture(),
+            "  (via  \"V1\"\n"
+            "    (spare \"P2\"\n"
             "    )\n"
             "  )\n");
 }

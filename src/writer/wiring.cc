@@ -20,6 +20,7 @@
 #include "design/styles.h"
 #include "design/wires.h"
 #include "writer/forms.h"
+#include "writer/library.h"
 #include "writer/names.h"
 #include "writer/output.h"
 #include "writer/shapes.h"
@@ -64,7 +65,9 @@ const Shape* wiringShape(const Wire& board, WireRoom* room, bool* unknownLayer) 
   return wire;
 }
 
-bool freePadWritten(const FreePad& pad) { return pad.style != nullptr; }
+bool freePadWritten(const FreePad& pad) {
+  return pad.style != nullptr && !pad.style->withoutCopper;
+}
 
 namespace {
 
@@ -336,6 +339,7 @@ int writeWiringSection() {
   // written in list order: the file is the same for any number of threads.
   // The layer index is built here, before any thread reads it.
   findLayerByNumber(0);
+  markPadstacksWithoutCopper();
   const std::vector<ChunkRange> ranges = cutChunks();
   const unsigned threads = ranges.size() > 1 ? threadCount() : 1;
   // Room for every chunk's text from the start, so that it does not grow on

@@ -49,9 +49,11 @@ Layer* addLayer(const char* name, int16_t number, int16_t type) {
   return layer;
 }
 
+// A style with a round shape on every signal layer.
 PadStyle* addStyle(const char* name, uint16_t flags) {
   PadStyle* style = newPadStyle(name);
   addPadStyleFlags(style, flags);
+  pushShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 40}));
   return style;
 }
 
@@ -314,6 +316,26 @@ TEST_F(WiringTest, FreeViasAndPads) {
             "  )\n"
             "  (via V1 50 60\n"
             "    (net VCC) \n"
+            "  )\n"
+            " )\n");
+}
+
+// A via or pad whose padstack has no copper is left out of the wiring, as
+// its padstack is left out of the library.
+TEST_F(WiringTest, FreePadsOfPadstacksWithoutCopperAreLeftOut) {
+  PadStyle* empty = newPadStyle("EMPTY");
+  addPadStyleFlags(empty, viaDef | used);
+  PadStyle* flat = newPadStyle("FLAT");
+  addPadStyleFlags(flat, padDef | used);
+  pushShape(&flat->shapes, makeShape({.type = Degenerate, .layer = SignalLayerRef}));
+  PadStyle* full = addStyle("FULL", padDef | used);
+  addFreePad(1, empty, gnd, 1, 1);
+  addFreePad(2, flat, nullptr, 2, 2);
+  addFreePad(2, full, nullptr, 3, 3);
+  EXPECT_EQ(section(),
+            " (wiring \n"
+            "  (via FULL 3 3\n"
+            "    (via_number 1) (type protect)\n"
             "  )\n"
             " )\n");
 }
