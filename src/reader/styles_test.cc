@@ -214,6 +214,43 @@ TEST(ReadPadStyleDef, PadStyleWithShapesNewestFirstAndDefaultHoleOffset) {
   EXPECT_EQ(findPadStyle("P 1", padDef), style);
 }
 
+// The shape types of plane shapes say how a pad meets its plane; the first
+// shape given that names one decides. They are drawn as circles.
+TEST(ReadPadStyleDef, PlaneShapeTypesSayHowThePadMeetsThePlane) {
+  struct Case {
+    const char* shapes;
+    int8_t connection;
+    int16_t newestType;
+  } cases[] = {
+      {"(padShape (layerType Plane) (padShapeType Thermal) (outsideDiam 80) (insideDiam 60))",
+       PlaneConnected, Circle},
+      {"(padShape (layerType Plane) (padShapeType direct) (shapeWidth 0) (shapeHeight 0))",
+       PlaneConnected, Degenerate},
+      {"(padShape (layerNumRef 2) (padShapeType ThermalX) (shapeWidth 1) (shapeHeight 1))",
+       PlaneConnected, Circle},
+      {"(padShape (layerType Plane) (padShapeType NoConnect) (outsideDiam 70) (insideDiam 70))",
+       PlaneNoConnect, Circle},
+      {"(padShape (layerType Plane) (padShapeType NoConnect) (outsideDiam 7) (insideDiam 7)) "
+       "(padShape (layerType Plane) (padShapeType Thermal) (outsideDiam 8) (insideDiam 8))",
+       PlaneNoConnect, Circle},
+      {"(padShape (layerType Plane) (padShapeType Ellipse) (shapeWidth 70) (shapeHeight 70)) "
+       "(padShape (layerType Plane) (padShapeType Direct) (outsideDiam 8) (insideDiam 8))",
+       PlaneConnected, Circle},
+      {"(padShape (layerType Plane) (padShapeType Ellipse) (shapeWidth 70) (shapeHeight 70))",
+       PlaneUnknown, Oval},
+      {"(padShape (layerType Plane) (shapeWidth 70) (shapeHeight 70))", PlaneUnknown, 0},
+  };
+  for (const Case& c : cases) {
+    startReading((std::string("P ") + c.shapes + ") next").c_str());
+    ASSERT_EQ(readPadStyleDef(2), 0) << c.shapes;
+    EXPECT_EQ(nextWord(), "next");
+    const PadStyle* style = design().padStyles;
+    EXPECT_EQ(style->planeConnection, c.connection) << c.shapes;
+    ASSERT_NE(style->shapes, nullptr);
+    EXPECT_EQ(style->shapes->type, c.newestType) << c.shapes;
+  }
+}
+
 TEST(ReadPadStyleDef, ViaStyleIsUsedAndListedFromTheStart) {
   startReading(
       "V1 (holeOffset 5 0) (viaShape (layerNumRef 1) (viaShapeType Ellipse) "

@@ -353,7 +353,11 @@ int writePadstacks() {
   return 0;
 }
 
-const Shape* shapeForLayer(const PadStyle* style, int16_t layer, Shape* copy) {
+namespace {
+
+// The shape the style itself gives the layer: one on its number, else a
+// copy of its pseudo-layer shape of the layer's kind.
+const Shape* ownShapeForLayer(const PadStyle* style, int16_t layer, Shape* copy) {
   const Shape* signalShape = nullptr;
   const Shape* powerShape = nullptr;
   for (const Shape* shape = style->shapes; shape != nullptr; shape = shape->next) {
@@ -373,4 +377,52 @@ const Shape* shapeForLayer(const PadStyle* style, int16_t layer, Shape* copy) {
   *copy = *pseudo;
   copy->layer = layer;
   return copy;
+}
+
+// For a style whose plane shapes connect (Direct or a thermal) and whose
+// copper lies on signal layers both before and after the plane layer
+// `plane` in layer order (a pad through the board): a copy of its first
+// shape, the one on the first signal layer that has one, on the plane
+// layer, so that the router joins the pad to the plane. Null otherwise.
+const Shape* planeCopyOfFirstShape(const PadStyle* style, const Layer* plane, Shape* copy) {
+  if (style->planeConnection != PlaneConnected || copy == nullptr) return nullptr;
+  const Shape* first = nullptr;
+  Shape firstRoom{};
+  bool before = false;
+  bool after = false;
+  bool passedPlane = false;
+  for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
+    if (layer == plane) {
+      passedPlane = true;
+      continue;
+    }
+    if (layer->type != SignalLayerType) continue;
+    Shape room{};
+    const Shape* shape = ownShapeForLayer(style, layer->number, &room);
+    if (!shapeHasForm(shape)) continue;
+    if (first == nullptr) {
+      firstRoom = *shape;
+      first = &firstRoom;
+    }
+    (passedPlane ? after : before) = true;
+  }
+  if (first == nullptr || !before || !after) return nullptr;
+  *copy = *first;
+  copy->layer = plane->number;
+  return copy;
+}
+
+}  // namespace
+
+bool padstackJoinsPlane(const PadStyle* style, const Layer* plane) {
+  Shape copy{};
+  return planeCopyOfFirstShape(style, plane, &copy) != nullptr;
+}
+
+const Shape* shapeForLayer(const PadStyle* style, int16_t layer, Shape* copy) {
+  const Layer* found = findLayerByNumber(layer);
+  if (found != nullptr && found->type == PlaneLayerType) {
+    if (const Shape* planeCopy = planeCopyOfFirstShape(style, found, copy)) return planeCopy;
+  }
+  return ownShapeForLayer(style, layer, copy);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct Layer;
 struct PadStyle;
 struct Shape;
 
@@ -29,7 +30,14 @@ int writeImages();
 // or a free pad needs, then the turned forms free pads use (writer/forms.h).
 int writePadstacks();
 // The style's shape on that layer number; a pseudo-layer shape is returned as
-// a copy placed on the layer. Null when none.
+// a copy placed on the layer. On a plane layer, a style whose plane shapes
+// connect to planes (Direct or a thermal) and whose copper goes through the
+// board past that layer (signal copper before and after it in layer order)
+// gets a copy of its first shape, the one on the first signal layer that has
+// one, placed on the plane layer instead. Null when none.
 const Shape* shapeForLayer(const PadStyle* style, int16_t layer, Shape* copy);
+// True when shapeForLayer gives the style the copy of its first shape on
+// the plane layer `plane`.
+bool padstackJoinsPlane(const PadStyle* style, const Layer* plane);
 
 #endif  // ORVEX_WRITER_LIBRARY_H_

@@ -487,6 +487,88 @@ TEST_F(PadstackTest, ShapesPerRoutingLayer) {
             "  )\n");
 }
 
+// A pad through the board (copper on signal layers before and after the
+// plane layer) whose plane shapes connect takes a copy of its first shape on
+// the plane layer, in every form of its padstack; others keep their own.
+TEST_F(PadstackTest, PadsThroughTheBoardThatConnectTakeTheirFirstShapeOnPlanes) {
+  auto throughHole = [&](const char* name, int8_t connection, int16_t planeType,
+                         uint16_t flags = padDef | used) {
+    PadStyle* style = padStyle(name, flags);
+    style->planeConnection = connection;
+    addShape(&style->shapes, makeShape({.type = Rect, .layer = 1, .width = 24, .height = 60}));
+    addShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 60}));
+    addShape(&style->shapes, makeShape({.type = planeType, .layer = PowerLayerRef, .width = 80}));
+    return style;
+  };
+  throughHole("THRU", PlaneConnected, Circle, padDef | used | usedFlipped);
+  throughHole("NOCON", PlaneNoConnect, Circle);
+  throughHole("PLAIN", PlaneUnknown, Circle);
+  throughHole("DIRECT", PlaneConnected, Degenerate);
+  // Copper on Top only does not go through the board.
+  PadStyle* smd = padStyle("SMD");
+  smd->planeConnection = PlaneConnected;
+  addShape(&smd->shapes, makeShape({.type = Rect, .layer = 1, .width = 24, .height = 60}));
+  addShape(&smd->shapes, makeShape({.type = Circle, .layer = PowerLayerRef, .width = 80}));
+  EXPECT_EQ(writePadstacks(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            "  (padstack SMD\n"
+            "   (shape\n"
+            "    (rect Top -12 -30 12 30))\n"
+            "   (shape\n"
+            "    (circle GND 80))\n"
+            "  )\n"
+            "  (padstack DIRECT\n"
+            "   (shape\n"
+            "    (rect Top -12 -30 12 30))\n"
+            "   (shape\n"
+            "    (rect GND -12 -30 12 30))\n"
+            "   (shape\n"
+            "    (circle Inner 60))\n"
+            "   (shape\n"
+            "    (circle Bottom 60))\n"
+            "  )\n"
+            "  (padstack PLAIN\n"
+            "   (shape\n"
+            "    (rect Top -12 -30 12 30))\n"
+            "   (shape\n"
+            "    (circle GND 80))\n"
+            "   (shape\n"
+            "    (circle Inner 60))\n"
+            "   (shape\n"
+            "    (circle Bottom 60))\n"
+            "  )\n"
+            "  (padstack NOCON\n"
+            "   (shape\n"
+            "    (rect Top -12 -30 12 30))\n"
+            "   (shape\n"
+            "    (circle GND 80))\n"
+            "   (shape\n"
+            "    (circle Inner 60))\n"
+            "   (shape\n"
+            "    (circle Bottom 60))\n"
+            "  )\n"
+            "  (padstack THRU\n"
+            "   (shape\n"
+            "    (rect Top -12 -30 12 30))\n"
+            "   (shape\n"
+            "    (rect GND -12 -30 12 30))\n"
+            "   (shape\n"
+            "    (circle Inner 60))\n"
+            "   (shape\n"
+            "    (circle Bottom 60))\n"
+            "  )\n"
+            "  (padstack flipped__THRU\n"
+            "   (shape\n"
+            "    (rect Bottom -12 -30 12 30))\n"
+            "   (shape\n"
+            "    (rect GND -12 -30 12 30))\n"
+            "   (shape\n"
+            "    (circle Inner 60))\n"
+            "   (shape\n"
+            "    (circle Top 60))\n"
+            "  )\n");
+}
+
 TEST_F(PadstackTest, ViaStyleSharingAPadStyleName) {
   PadStyle* pad = padStyle("V");
   addShape(&pad->shapes, makeShape({.type = Circle, .layer = 1, .width = 20}));

@@ -321,6 +321,11 @@ bool pinMissesPlane(const NetNode* node, const Net* net) {
   for (const Layer* layer = design().layers; layer != nullptr && !reaches; layer = layer->next) {
     if (layer->type != PlaneLayerType || layer->planeNet != net) continue;
     planeConnected = true;
+    // A pad through the board that connects to planes gets a shape there.
+    if (pad->style != nullptr && padstackJoinsPlane(pad->style, layer)) {
+      reaches = true;
+      break;
+    }
     for (const Shape* shape = shapes; shape != nullptr; shape = shape->next) {
       if (shape->layer == layer->number) {
         reaches = true;

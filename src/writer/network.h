@@ -22,7 +22,11 @@ int writeNetworkSection();
 // file writes them, end the expose line (which they make when the rules
 // hold no exposed pins).
 void writeRuleLines(const RuleSet* rules, RuleContext context, std::string_view exposedPins = {});
-// True when the node's pad does not reach the plane of its net's plane layer.
+// True when the node's pad does not reach the plane of its net's plane
+// layer: its style has no shape on the layer's number, its first shape on
+// the power pseudo layer cannot be drawn (or it has none), and it is no pad
+// through the board that connects to planes (writer/library.h,
+// padstackJoinsPlane).
 bool pinMissesPlane(const NetNode* node, const Net* net);
 // The pattern pad a node's pin stands on, through its instance's Image and
 // the pin map; null when any link is missing.

@@ -254,6 +254,37 @@ TEST_F(NetworkTest, PinMissesPlane) {
   }
 }
 
+// A pad through the board whose plane shapes connect is given its first
+// shape on the plane layer (writer/library.h), so it reaches the plane even
+// where its own plane shape cannot be drawn.
+TEST_F(NetworkTest, PadsThroughTheBoardThatConnectReachThePlane) {
+  struct Case {
+    const char* what;
+    int8_t connection;
+    bool bottomCopper;
+    bool misses;
+  } cases[] = {
+      {"connecting, through the board", PlaneConnected, true, false},
+      {"connecting, on top only", PlaneConnected, false, true},
+      {"not connecting", PlaneNoConnect, true, true},
+      {"no plane shape type", PlaneUnknown, true, true},
+  };
+  for (const Case& c : cases) {
+    startFresh();
+    Net* gnd = newNet("GND");
+    addLayer("Top", 1, SignalLayerType);
+    addLayer("GND1", 2, PlaneLayerType, gnd);
+    addLayer("Bottom", 3, SignalLayerType);
+    PadStyle* style = padStyle("S");
+    style->planeConnection = c.connection;
+    addShape(style, 1, Rect);
+    if (c.bottomCopper) addShape(style, 3, Rect);
+    addShape(style, PowerLayerRef, Degenerate);
+    placeComponent("U1", style);
+    EXPECT_EQ(pinMissesPlane(addNetNode(gnd, "U1", "A"), gnd), c.misses) << c.what;
+  }
+}
+
 TEST_F(NetworkTest, PinsThatResolveToNoPadNeverMissThePlane) {
   Net* gnd = newNet("GND");
   addLayer("GND1", 2, PlaneLayerType, gnd);
