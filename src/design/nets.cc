@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/fastpaths.h"
 #include "base/memory.h"
 #include "base/text.h"
 #include "design/design.h"
@@ -78,7 +79,9 @@ Net* findNet(const char* name) {
   return name != nullptr ? findNet(std::string_view(name)) : nullptr;
 }
 
-void prefetchNet(std::string_view name) { design().netByName.prefetch(name); }
+void prefetchNet(std::string_view name) {
+  if (fastPaths().prefetch) design().netByName.prefetch(name);
+}
 
 Net* findNet(std::string_view name) {
   Design& d = design();

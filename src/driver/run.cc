@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "base/fastpaths.h"
 #include "base/messages.h"
 #include "base/platform.h"
 #include "base/program.h"
@@ -202,6 +203,7 @@ int runTranslator(int argc, const char* const* argv) {
 }
 
 void resetAllState() {
+  resetFastPaths();
   resetTokenReader();
   resetCurrentToken();
   resetDesign();

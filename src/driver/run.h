@@ -23,9 +23,9 @@ int startRun(int argc, const char* const* argv, RunNames* names);
 // and of a log that could not be written completely (exit status 1).
 int runTranslator(int argc, const char* const* argv);
 
-// Starts every piece of process-wide state afresh: the design database and
-// its arena, the token reader and the current token, the log stream, the
-// design file stream and the wrapped list. Two runs in one process after
+// Starts every piece of process-wide state afresh: the fast-path switches
+// (all on), the design database and its arena, the token reader and the
+// current token, the log stream, the design file stream and the wrapped list. Two runs in one process after
 // this call behave as two runs of the program.
 void resetAllState();
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string_view>
 
+#include "base/fastpaths.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/numbers.h"
@@ -426,6 +427,7 @@ namespace {
 // any order, read in one step: 0, or -1 for any other form, whose tokens are
 // left to the general item loop.
 int readQuickLine(LineItem* line) {
+  if (!fastPaths().quickItems) return -1;
   QuickItem quick;
   // The net's place in the index is loaded while the points are read: its
   // name stands after (pt X Y) (pt X Y) (width W) (netNameRef.

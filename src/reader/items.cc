@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/fastpaths.h"
 #include "base/messages.h"
 #include "base/text.h"
 #include "tokens/split.h"
@@ -35,6 +36,7 @@ bool takeKeyword(const Token& keyword, const char* line) {
 }  // namespace
 
 bool quickItemStart() {
+  if (!fastPaths().keywordShortcut) return false;
   int32_t count = 0;
   const char* line = nullptr;
   const Token* tokens = tokensAhead(&count, &line);
@@ -45,6 +47,7 @@ bool quickItemStart() {
 }
 
 bool quickKeyword() {
+  if (!fastPaths().keywordShortcut) return false;
   int32_t count = 0;
   const char* line = nullptr;
   const Token* tokens = tokensAhead(&count, &line);

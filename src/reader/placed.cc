@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fastpaths.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -291,6 +292,7 @@ namespace {
 // short, or -1 for any other form, whose tokens are left to the general
 // item loop.
 int readQuickFreePad(int16_t kind, BlockList<FreePad>* list) {
+  if (!fastPaths().quickItems) return -1;
   QuickItem quick;
   // The net's place in the index is loaded while the rest is read: its name
   // stands after (viaStyleRef NAME) (pt X Y) (netNameRef.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/fastpaths.h"
 #include "design/nets.h"
 #include "reader/items.h"
 #include "tokens/cursor.h"
@@ -20,7 +21,7 @@ void QuickItem::take() {
   tokenCode = lastCode_;
 }
 
-WholeLine::WholeLine() : ahead_(peekLineAhead()) {
+WholeLine::WholeLine() : ahead_(fastPaths().wholeLines ? peekLineAhead() : LineAhead{}) {
   begin_ = ahead_.bytes.data();
   p_ = begin_;
   end_ = begin_ + ahead_.bytes.size();
@@ -98,6 +99,7 @@ uintptr_t netsLookedTo = 0;
 }  // namespace
 
 void WholeLine::prefetchNetsAhead() const {
+  if (!fastPaths().prefetch) return;
   const char* from = begin_ + length_;
   const char* to = from + std::min(NetLookAhead, static_cast<size_t>(end_ - from));
   // Within a block the look goes on where it ended; a look that ended

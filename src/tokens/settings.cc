@@ -1,5 +1,7 @@
 #include "tokens/settings.h"
 
+#include "base/fastpaths.h"
+
 void deriveSplitTables(const ReaderSettings& settings, SplitTables* tables) {
   tables->isSeparator.fill(false);
   tables->startsOperator.fill(false);
@@ -27,8 +29,9 @@ void deriveSplitTables(const ReaderSettings& settings, SplitTables* tables) {
   // quoted string; a quote character that is also a line byte or the escape
   // is left to the general splitter too.
   const char quote = settings.quoteChar;
-  tables->scan = (settings.operators[0].empty()) && settings.keepQuotes == 0 &&
-                 settings.blanksSplitQuoted == 0 && quote != '\\' && quote != '\n' && quote != '\r';
+  tables->scan = fastPaths().lineScanner && settings.operators[0].empty() &&
+                 settings.keepQuotes == 0 && settings.blanksSplitQuoted == 0 && quote != '\\' &&
+                 quote != '\n' && quote != '\r';
   for (size_t c = 0; c < 256; ++c) {
     ScanClass line = ScanPlain;
     if (quote != '\0' && c == static_cast<unsigned char>(quote)) {

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "base/fastpaths.h"
 #include "base/messages.h"
 #include "base/numbers.h"
 
@@ -321,6 +322,7 @@ void classifyAnyToken(std::string_view text, int32_t* code, int32_t* intValue, f
 // when the token does not begin with it. Reading stops at `end`, or, when
 // `end` is null, at the first byte that cannot belong to the form.
 inline const char* readShortNumber(const char* p, const char* end, Token& token) {
+  if (!fastPaths().numberTiers) return nullptr;
   const auto more = [end](const char* q) { return end == nullptr || q != end; };
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
@@ -560,6 +562,10 @@ void classifyToken(std::string_view text, int32_t* code, int32_t* intValue, floa
       *realValue = token.realValue;
       return;
     }
+  }
+  if (!fastPaths().numberTiers) {
+    classifyAnyToken(text, code, intValue, realValue);
+    return;
   }
   // The other common numbers (parts of at most nine digits, no exponent) are
   // taken in 32 bits here; anything longer goes the general way.

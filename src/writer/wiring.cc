@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/fastpaths.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "design/design.h"
@@ -167,6 +168,7 @@ class NetsAhead {
   NetsAhead(Walk first, size_t items) : record_(first), name_(first), items_(items) {}
   // Item `i` is written next.
   void before(size_t i) {
+    if (!fastPaths().prefetch) return;
     for (; recordAt_ < items_ && recordAt_ < i + NetLead; ++recordAt_, ++record_) {
       if (record_->net != nullptr) prefetchForRead(record_->net);
     }
@@ -213,12 +215,14 @@ void formatChunk(const ChunkRange& range, Chunk* chunk) {
 }
 
 // One thread when the items fit one chunk (starting threads would cost more
-// than they save), else one per core up to MaxThreads.
+// than they save), else one per core up to MaxThreads; a count given in the
+// fast-path switches is taken as it is.
 unsigned threadCount() {
   // The newer form may warn about a free pad: the log lines must come in
   // list order, from this thread.
   const Design& d = design();
-  if (d.newerDialect) return 1;
+  if (d.newerDialect || !fastPaths().wiringThreads) return 1;
+  if (fastPaths().wiringThreadCount != 0) return fastPaths().wiringThreadCount;
   if (d.boardWires.size() + d.freePads.size() <= ItemsPerChunk) return 1;
   unsigned cores = std::thread::hardware_concurrency();
   if (cores == 0) cores = 1;

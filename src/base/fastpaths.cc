@@ -1,0 +1,24 @@
+#include "base/fastpaths.h"
+
+const FastPathSwitch FastPathSwitches[] = {
+    {"lineScanner", &FastPaths::lineScanner},         {"numberTiers", &FastPaths::numberTiers},
+    {"wholeLines", &FastPaths::wholeLines},           {"quickItems", &FastPaths::quickItems},
+    {"keywordShortcut", &FastPaths::keywordShortcut}, {"prefetch", &FastPaths::prefetch},
+    {"wiringThreads", &FastPaths::wiringThreads},     {nullptr, nullptr},
+};
+
+namespace {
+
+FastPaths switches;
+
+}  // namespace
+
+FastPaths& fastPaths() { return switches; }
+
+void resetFastPaths() { switches = FastPaths{}; }
+
+void disableFastPaths() {
+  switches = FastPaths{};
+  for (const FastPathSwitch* s = FastPathSwitches; s->name != nullptr; ++s)
+    switches.*(s->flag) = false;
+}

@@ -1,0 +1,57 @@
+// The switches of the fast paths. Each fast path of the reader and the writer
+// is the general code's own first step, or a table of common forms that the
+// general code applies, and asks its flag here at its one entry point: with a
+// flag off the general code does all the work and gives the same design file,
+// log and status. Tests and the fuzzer run the whole program both ways.
+#ifndef ORVEX_BASE_FASTPATHS_H_
+#define ORVEX_BASE_FASTPATHS_H_
+
+struct FastPaths {
+  // Lines that lie whole in the block read from the input are split and
+  // classified in one pass where they lie, instead of being copied and
+  // split by the general splitter.
+  bool lineScanner = true;
+  // The numbers of the commonest form (a sign, up to nine digits, a point
+  // and up to nine more) are read in one pass before the general
+  // classification would look at them.
+  bool numberTiers = true;
+  // A board line or via written alone on its line in the common form is
+  // read from the bytes of the line before the line is split.
+  bool wholeLines = true;
+  // A board line or via whose tokens all stand in the current line is read
+  // from the line's token table in one step.
+  bool quickItems = true;
+  // An item loop takes the "(" and the keyword of the next item straight
+  // from the current line's tokens.
+  bool keywordShortcut = true;
+  // The net records a reader or the wiring section asks for next are loaded
+  // into the cache ahead of the lookup.
+  bool prefetch = true;
+  // The wiring section formats its items on worker threads. With
+  // `wiringThreadCount` 0 a large section gets one thread per core, at most
+  // eight; any other count is used as it is for every section of more than
+  // one chunk of items.
+  bool wiringThreads = true;
+  unsigned wiringThreadCount = 0;
+};
+
+// The switches of this process. REQUIRES: changed only between runs (a test
+// or a tool sets them after resetAllState and before the run); any thread may
+// read them during a run.
+FastPaths& fastPaths();
+
+// Every fast path on, the thread count left to the wiring section.
+void resetFastPaths();
+
+// Every fast path off: the general code alone.
+void disableFastPaths();
+
+// Each flag of FastPaths by the name of its field, for the tools and tests
+// that switch fast paths one at a time; the list ends with a null name.
+struct FastPathSwitch {
+  const char* name;
+  bool FastPaths::*flag;
+};
+extern const FastPathSwitch FastPathSwitches[];
+
+#endif  // ORVEX_BASE_FASTPATHS_H_
