@@ -1,16 +1,21 @@
 // A libFuzzer target: the whole translation, reading and writing, in this
 // process, on arbitrary bytes. The bytes are written into a file of a private
-// temporary folder, translated into a design file there with the log in a
-// file beside it, and every piece of state is started afresh for the next
-// input.
+// temporary folder and translated twice into a design file there with the
+// log in a file beside it: with every fast path on, and with every fast path
+// off (base/fastpaths.h). The two translations must end with the same status
+// and write the same design file and log; every piece of state is started
+// afresh for each of them.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "base/fastpaths.h"
 #include "driver/run.h"
 
 namespace {
@@ -37,6 +42,47 @@ const std::string& workFolder() {
   return folder;
 }
 
+// The bytes of the file `path`, or "<absent>".
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "<absent>";
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The log without the figures of its memory lines, which differ from run to
+// run: the digits just before " bytes free." and " bytes used." go.
+std::string withoutMemoryFigures(std::string log) {
+  for (const char* tail : {" bytes free.", " bytes used."}) {
+    for (size_t at = log.find(tail); at != std::string::npos; at = log.find(tail, at + 1)) {
+      size_t start = at;
+      while (start > 0 && log[start - 1] >= '0' && log[start - 1] <= '9') --start;
+      log.erase(start, at - start);
+      at = start;
+    }
+  }
+  return log;
+}
+
+// What one translation gave.
+struct Outcome {
+  int status;
+  std::string design, log;
+};
+
+Outcome translate(const std::string& input, const std::string& output, const std::string& log,
+                  bool withFastPaths) {
+  std::remove(output.c_str());
+  resetAllState();
+  if (!withFastPaths) disableFastPaths();
+  const char* argv[] = {"orvex2korvanth", input.c_str(), "-o", output.c_str(), "-log", log.c_str()};
+  const int status = runTranslator(6, argv);
+  if (status != 0 && status != 1) std::abort();
+  resetAllState();
+  return {status, contents(output), withoutMemoryFigures(contents(log))};
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,12 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (file == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   if (std::fclose(file) != 0) std::abort();
-  std::remove(output.c_str());
 
-  resetAllState();
-  const char* argv[] = {"orvex2korvanth", input.c_str(), "-o", output.c_str(), "-log", log.c_str()};
-  int status = runTranslator(6, argv);
-  if (status != 0 && status != 1) std::abort();
-  resetAllState();
+  const Outcome fast = translate(input, output, log, true);
+  const Outcome general = translate(input, output, log, false);
+  if (fast.status != general.status || fast.design != general.design || fast.log != general.log) {
+    std::fprintf(stderr, "the translation without fast paths differs: status %d and %d%s%s\n",
+                 fast.status, general.status, fast.design != general.design ? ", design file" : "",
+                 fast.log != general.log ? ", log" : "");
+    std::abort();
+  }
   return 0;
 }

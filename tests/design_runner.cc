@@ -1,5 +1,15 @@
 // Runs the translator over every design in tests/designs and compares what it
-// writes with the expected files beside the design.
+// writes with the expected files beside the design. Every design is
+// translated twice, by the program and by the program with every fast path
+// switched off (tests/support/switched.cc), and both runs must give the
+// expected files.
+//
+// Inputs that have no expected files are translated both ways and the two
+// runs compared (status, standard output and error, design file and log):
+// the example, every input kept in fuzz/regressions, and the two boards of
+// the benchmark's generator (bench/generate_board.cc; the one of about 10 MB
+// and the same with its nets in scrambled order), which are also translated
+// with the wiring section on one thread and on eight.
 //
 // For a design NAME the folder may hold:
 //   NAME.pcb     the ORVEX ASCII input (required); copied into a fresh
@@ -54,6 +64,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,12 +181,26 @@ struct RunResult {
   std::string description;
 };
 
+// How a translation runs: the program itself (no switches), or the program
+// with the fast paths the switches name switched off.
+struct Mode {
+  std::string name;  // for the test's name; empty for the program itself
+  std::vector<std::string> switches;
+};
+const Mode FastPathsOn = {"", {}};
+const Mode FastPathsOff = {"FastPathsOff", {"--off", "all"}};
+
+void PrintTo(const Mode& mode, std::ostream* out) {
+  *out << (mode.name.empty() ? "the program" : mode.name);
+}
+
 // Runs the translator in `dir` with the given arguments; standard input comes
 // from `stdinPath`, standard output and error go to the given files. A
 // `fileSizeLimit` above 0 limits the size of every file it writes.
 RunResult runTranslator(const std::string& dir, const std::vector<std::string>& args,
                         const std::string& stdinPath, const std::string& stdoutPath,
-                        const std::string& stderrPath, long fileSizeLimit) {
+                        const std::string& stderrPath, long fileSizeLimit,
+                        const Mode& mode = FastPathsOn) {
   RunResult result;
   pid_t child = fork();
   if (child < 0) {
@@ -202,9 +228,11 @@ RunResult runTranslator(const std::string& dir, const std::vector<std::string>& 
     // A translator that hangs is stopped.
     alarm(120);
     std::vector<char*> argv;
-    std::string program = ORVEX_BINARY;
+    std::string program = mode.switches.empty() ? ORVEX_BINARY : ORVEX_SWITCHED;
     argv.push_back(program.data());
-    std::vector<std::string> copies = args;
+    std::vector<std::string> copies = mode.switches;
+    if (!copies.empty()) copies.push_back("--");
+    copies.insert(copies.end(), args.begin(), args.end());
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
     execv(program.c_str(), argv.data());
@@ -318,7 +346,7 @@ std::optional<std::string> linkText(const std::string& path) {
   return text;
 }
 
-class Design : public testing::TestWithParam<std::string> {};
+class Design : public testing::TestWithParam<std::tuple<std::string, Mode>> {};
 
 // Compares one produced file with its expectation; an absent expectation
 // means the file must not exist.
@@ -340,7 +368,8 @@ void expectSameFile(const std::string& what, const std::optional<std::string>& e
 }
 
 TEST_P(Design, MatchesExpectedFiles) {
-  const std::string name = GetParam();
+  const std::string name = std::get<0>(GetParam());
+  const Mode& mode = std::get<1>(GetParam());
   const std::string source = DesignsDir + "/" + name;
   std::optional<std::string> input = readFile(source + ".pcb");
   ASSERT_TRUE(input.has_value()) << "cannot read " << source << ".pcb";
@@ -390,8 +419,8 @@ TEST_P(Design, MatchesExpectedFiles) {
     expectedStatus = std::atoi(statusText->c_str());
   }
 
-  RunResult run =
-      runTranslator(runDir, args, stdinPath, work + "/stdout", work + "/stderr", fileSizeLimit);
+  RunResult run = runTranslator(runDir, args, stdinPath, work + "/stdout", work + "/stderr",
+                                fileSizeLimit, mode);
   EXPECT_EQ(run.status, expectedStatus) << run.description;
 
   expectSameFile("standard error", readFile(source + ".stderr").value_or(""),
@@ -432,8 +461,8 @@ TEST_P(Design, MatchesExpectedFiles) {
   }
 }
 
-std::string testName(const testing::TestParamInfo<std::string>& info) {
-  std::string text = info.param;
+// `text` with every byte but letters and digits made "_".
+std::string identifier(std::string text) {
   for (char& c : text) {
     bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
     if (!alnum) c = '_';
@@ -441,7 +470,123 @@ std::string testName(const testing::TestParamInfo<std::string>& info) {
   return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, Design, testing::ValuesIn(designNames()), testName);
+std::string testName(const testing::TestParamInfo<std::tuple<std::string, Mode>>& info) {
+  const Mode& mode = std::get<1>(info.param);
+  return identifier(std::get<0>(info.param)) + (mode.name.empty() ? "" : "_" + mode.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, Design,
+                         testing::Combine(testing::ValuesIn(designNames()),
+                                          testing::Values(FastPathsOn, FastPathsOff)),
+                         testName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Design);
+
+// An input of the both-ways runs: a file, or a board the benchmark's
+// generator makes from `board` (its arguments).
+struct BothWaysInput {
+  std::string name;
+  std::string path;
+  std::string board;
+};
+
+void PrintTo(const BothWaysInput& input, std::ostream* out) { *out << input.name; }
+
+std::vector<BothWaysInput> bothWaysInputs() {
+  const std::string source = ORVEX_SOURCE;
+  std::vector<BothWaysInput> inputs = {{"example", source + "/examples/demo.pcb", ""}};
+  std::vector<std::string> kept;
+  if (DIR* dir = opendir((source + "/fuzz/regressions").c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      if (entry->d_name[0] != '.') kept.emplace_back(entry->d_name);
+    }
+    closedir(dir);
+  }
+  std::sort(kept.begin(), kept.end());
+  for (const std::string& file : kept) {
+    inputs.push_back({"regression_" + file, source + "/fuzz/regressions/" + file, ""});
+  }
+  // The parts, wires and outline pieces of the smallest board bench/run times.
+  inputs.push_back({"board", "", "1350 67500 5400"});
+  inputs.push_back({"scrambled_board", "", "1350 67500 5400 scrambled"});
+  return inputs;
+}
+
+// What one translation gives; the log without its memory figures.
+struct Outcome {
+  std::string run;  // how it ended
+  std::string standardOutput, standardError, design, log;
+};
+
+// Translates `input` as in.pcb into in.dsn with the log in.log, in a fresh
+// folder below `work`.
+Outcome translateInFolder(const std::string& work, const std::string& input, const Mode& mode) {
+  const std::string dir = work + "/" + (mode.name.empty() ? "program" : mode.name);
+  Outcome outcome;
+  if (mkdir(dir.c_str(), 0755) != 0 || !writeFile(dir + "/in.pcb", input) ||
+      !writeFile(dir + "/stdin", "")) {
+    outcome.run = "cannot prepare " + dir;
+    return outcome;
+  }
+  RunResult run = runTranslator(dir, {"in.pcb", "-o", "in.dsn", "-log", "in.log"}, dir + "/stdin",
+                                dir + "/stdout", dir + "/stderr", 0, mode);
+  outcome.run = run.description;
+  outcome.standardOutput = readFile(dir + "/stdout").value_or("<absent>");
+  outcome.standardError = readFile(dir + "/stderr").value_or("<absent>");
+  outcome.design = readFile(dir + "/in.dsn").value_or("<absent>");
+  outcome.log = maskMemoryFigures(readFile(dir + "/in.log").value_or("<absent>"));
+  removeTree(dir);
+  return outcome;
+}
+
+void expectSameOutcome(const std::string& what, const Outcome& expected, const Outcome& actual) {
+  EXPECT_EQ(actual.run, expected.run) << what;
+  const std::pair<const char*, const std::string Outcome::*> parts[] = {
+      {"standard output", &Outcome::standardOutput},
+      {"standard error", &Outcome::standardError},
+      {"design file", &Outcome::design},
+      {"log", &Outcome::log},
+  };
+  for (const auto& [part, text] : parts) {
+    EXPECT_TRUE(actual.*text == expected.*text) << what << ": the " << part << " differs:\n"
+                                                << describeDifference(expected.*text, actual.*text);
+  }
+}
+
+class BothWays : public testing::TestWithParam<BothWaysInput> {};
+
+TEST_P(BothWays, TranslatesAlikeWithAndWithoutFastPaths) {
+  const BothWaysInput& param = GetParam();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/orvex-both-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string work = pattern;
+  std::string path = param.path;
+  if (!param.board.empty()) {
+    path = work + "/board.pcb";
+    const std::string command = std::string(ORVEX_GENERATOR) + " " + param.board + " >" + path;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
+  std::optional<std::string> input = readFile(path);
+  ASSERT_TRUE(input.has_value()) << "cannot read " << path;
+
+  std::vector<Mode> modes = {FastPathsOff};
+  if (!param.board.empty()) {
+    // Thousands of wires and vias: enough chunks for every thread.
+    modes.push_back({"OneWiringThread", {"--wiring-threads", "1"}});
+    modes.push_back({"EightWiringThreads", {"--wiring-threads", "8"}});
+  }
+  const Outcome program = translateInFolder(work, *input, FastPathsOn);
+  for (const Mode& mode : modes) {
+    expectSameOutcome(mode.name, program, translateInFolder(work, *input, mode));
+  }
+  removeTree(work);
+}
+
+std::string inputName(const testing::TestParamInfo<BothWaysInput>& input) {
+  return identifier(input.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BothWays, testing::ValuesIn(bothWaysInputs()), inputName);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Whole translations in this process over inputs no tool would write: every
 // prefix of small complete designs, and every input the fuzzer ever failed
 // on (fuzz/regressions). Each ends with status 0 and a complete design file,
-// or status 1 with its reason in the log and no design file.
+// or status 1 with its reason in the log and no design file; every prefix of
+// a copper design also ends the same way with and without the fast paths.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fastpaths.h"
 #include "driver/run.h"
 
 namespace {
@@ -46,14 +48,16 @@ class Hostile : public testing::Test {
     EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
   }
 
-  // Translates `bytes` as the input file; gives the exit status.
-  int translate(const std::string& bytes) {
+  // Translates `bytes` as the input file, with every fast path on or, with
+  // `withFastPaths` false, off; gives the exit status.
+  int translate(const std::string& bytes, bool withFastPaths = true) {
     {
       std::ofstream out(input_, std::ios::binary);
       out << bytes;
     }
     std::remove(output_.c_str());
     resetAllState();
+    if (!withFastPaths) disableFastPaths();
     const char* argv[] = {"orvex2korvanth", input_.c_str(), "-o",
                           output_.c_str(),  "-log",         log_.c_str()};
     return runTranslator(6, argv);
@@ -78,6 +82,23 @@ class Hostile : public testing::Test {
     EXPECT_FALSE(exists(output_)) << what;
   }
 
+  // The status, the design file and the log of translate(), the log
+  // without the figures of its memory lines.
+  std::string outcome(const std::string& bytes, bool withFastPaths) {
+    const int status = translate(bytes, withFastPaths);
+    std::string log = readWhole(log_);
+    for (const char* tail : {" bytes free.", " bytes used."}) {
+      for (size_t at = log.find(tail); at != std::string::npos; at = log.find(tail, at + 1)) {
+        size_t start = at;
+        while (start > 0 && log[start - 1] >= '0' && log[start - 1] <= '9') --start;
+        log.erase(start, at - start);
+        at = start;
+      }
+    }
+    return "status " + std::to_string(status) + "\n" +
+           (exists(output_) ? readWhole(output_) : "<no design file>\n") + log;
+  }
+
   std::string dir_, input_, output_, log_;
 };
 
@@ -92,6 +113,17 @@ TEST_F(Hostile, EveryPrefixOfASmallDesignEndsSoundly) {
         EXPECT_EQ(status, 0) << name;
       }
     }
+  }
+}
+
+TEST_F(Hostile, EveryPrefixOfACopperDesignTranslatesAlikeWithoutFastPaths) {
+  // Board lines and vias of the common forms, cut at every byte: inside a
+  // form, between its line and the next, and at the end of the file.
+  std::string design = readWhole(std::string(ORVEX_SOURCE_DIR) + "/tests/designs/copper.pcb");
+  ASSERT_GT(design.size(), 1000u);
+  for (size_t cut = 0; cut <= design.size(); ++cut) {
+    const std::string prefix = design.substr(0, cut);
+    ASSERT_EQ(outcome(prefix, false), outcome(prefix, true)) << "copper.pcb cut at " << cut;
   }
 }
 

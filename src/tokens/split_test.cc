@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fastpaths.h"
 #include "support/testing.h"
 #include "tokens/sources.h"
 
@@ -461,3 +462,161 @@ TEST_F(OrvexSplit, ScannerSplitsRandomLinesAsTheGeneralWay) {
 }
 
 }  // namespace
+
+namespace {
+
+// A classification's three values, the real one by its bits (so that -0 and
+// 0 differ).
+struct Values {
+  int32_t code, intValue;
+  uint32_t realBits;
+  bool operator==(const Values&) const = default;
+};
+
+Values classified(std::string_view text) {
+  int32_t code = -1, intValue = -1;
+  float realValue = -1.0f;
+  classifyToken(text, &code, &intValue, &realValue);
+  return {code, intValue, std::bit_cast<uint32_t>(realValue)};
+}
+
+std::string describe(const Values& v) {
+  char text[64];
+  std::snprintf(text, sizeof text, "code %d int %d real %a", v.code, v.intValue,
+                static_cast<double>(std::bit_cast<float>(v.realBits)));
+  return text;
+}
+
+}  // namespace
+
+// The number tiers (the commonest form read in one pass, in classifyToken and
+// in the scanner of the read block) give every text the values the general
+// classification gives it with the tiers switched off.
+TEST_F(OrvexSplit, NumberTiersClassifyAsTheGeneralClassification) {
+  std::vector<std::string> texts = {
+      "0",
+      "-0",
+      "+0",
+      "00",
+      "007",
+      "7",
+      "-7",
+      "+7",
+      "123456789",
+      "-123456789",
+      "999999999",
+      "1000000000",
+      "-1000000000",
+      "2147483647",
+      "2147483648",
+      "-2147483648",
+      "-2147483649",
+      "4294967296",
+      "16777216",
+      "16777217",
+      "16777217.5",
+      "33554431",
+      "0.1",
+      "0.3",
+      "-0.0",
+      "0.000000001",
+      "0.0000000001",
+      "1.999999999",
+      "1.9999999999",
+      "9.999999999",
+      "123456789.123456789",
+      "123456789.1234567890",
+      "1234567890.5",
+      "12345678.9",
+      "2686.5",
+      "25.40",
+      "7.",
+      "-7.",
+      ".5",
+      "-.5",
+      "+.5",
+      ".",
+      "-",
+      "+",
+      "-.",
+      "+.",
+      "..",
+      "1..2",
+      "1.2.3",
+      "--1",
+      "+-1",
+      "-+1",
+      "1-",
+      "1+",
+      "1.-2",
+      "1e5",
+      "1E5",
+      "e5",
+      "-e5",
+      "1.5e3",
+      "2E-2",
+      "1e",
+      "1e+",
+      "1e-50",
+      "1e50",
+      "3/4",
+      "-3/4",
+      "3/-4",
+      "0/5",
+      "3/0",
+      "1/2/3",
+      "/5",
+      "5/",
+      "1 000",
+      " 1",
+      "1 ",
+      " ",
+      "1\t2",
+      "x",
+      "1x",
+      "0x10",
+      "1_000",
+      "79247252.6",
+      "0.809832427",
+      "83039437/438347414",
+  };
+  // Random texts of the bytes a number is made of, and of the common form
+  // with digit runs around the nine-digit limit.
+  std::mt19937 random(23);
+  const std::string alphabet = "0123456789012345678901234567890123456789+-./eE x";
+  for (int n = 0; n < 20000; ++n) {
+    std::string text(1 + random() % 14, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    texts.push_back(text);
+  }
+  const auto digits = [&random](uint32_t count) {
+    std::string run;
+    for (uint32_t i = 0; i < count; ++i) run += static_cast<char>('0' + random() % 10);
+    return run;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    std::string text =
+        std::string(random() % 3 == 0 ? "-" : "") + digits(static_cast<uint32_t>(random() % 12));
+    if (random() % 2 == 0) text += "." + digits(static_cast<uint32_t>(random() % 12));
+    texts.push_back(text);
+  }
+
+  const TokenReader& r = tokenReader();
+  ASSERT_TRUE(r.tables.scan);
+  TokenTable table;
+  for (const std::string& text : texts) {
+    disableFastPaths();
+    const Values general = classified(text);
+    resetFastPaths();
+    EXPECT_EQ(describe(classified(text)), describe(general)) << "text \"" << text << "\"";
+    // Where the scanner can split a line with the text as its third token.
+    const std::string line = "(x " + text + ")\n";
+    if (scanBlockLine(r.tables, line.c_str(), &table) == nullptr || table.count != 4) continue;
+    const Token& token = table.tokens[3];
+    if (line.substr(static_cast<size_t>(token.start), static_cast<size_t>(token.length)) != text) {
+      continue;
+    }
+    const Values scanned = {token.code, token.intValue, std::bit_cast<uint32_t>(token.realValue)};
+    EXPECT_EQ(describe(scanned), describe(general)) << "scanned text \"" << text << "\"";
+  }
+}

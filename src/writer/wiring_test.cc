@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/fastpaths.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -285,6 +286,40 @@ TEST_F(WiringTest, ANumberThatIsNotFiniteEndsTheFileWhereOneThreadWould) {
   const std::string written = takeOutputCapture();
   EXPECT_TRUE(written == expected)
       << written.substr(written.size() > 200 ? written.size() - 200 : 0);
+}
+
+TEST_F(WiringTest, OneThreadAndEightWriteTheSameSection) {
+  // Many chunks, formatted on worker threads while earlier ones are
+  // written: the section must not depend on how many threads format it, also
+  // where a wire names no Layer or a number is not finite midway.
+  struct Case {
+    const char* what;
+    int odd;  // counted from the newest wire; -1 for none
+    int16_t oddLayer;
+    float oddY;
+  };
+  const Case cases[] = {
+      {"every item written", -1, 1, 1.0f},
+      {"a wire on no Layer", 20000, 3, 1.0f},
+      {"a number that is not finite", 30000, 1, std::numeric_limits<float>::infinity()},
+  };
+  for (const Case& c : cases) {
+    std::string sections[2];
+    for (int run = 0; run < 2; ++run) {
+      SetUp();
+      fastPaths().wiringThreadCount = run == 0 ? 1 : 8;
+      addWireRow(60000, c.odd, c.oddLayer, c.oddY, gnd);
+      PadStyle* v1 = addStyle("V1", viaDef | used);
+      for (int i = 0; i < 10000; ++i) {
+        addFreePad(1, v1, i % 2 == 0 ? gnd : locked, static_cast<float>(i), 2);
+      }
+      const int status = writeWiringSection();
+      sections[run] = "status " + std::to_string(status) + " not finite " +
+                      std::to_string(outputNonFinite()) + "\n" + takeOutputCapture();
+    }
+    EXPECT_TRUE(sections[0] == sections[1]) << c.what;
+    EXPECT_GT(sections[0].size(), 100000u) << c.what;
+  }
 }
 
 TEST_F(WiringTest, FreeViasAndPads) {
