@@ -25,8 +25,9 @@ int runTranslator(int argc, const char* const* argv);
 
 // Starts every piece of process-wide state afresh: the fast-path switches
 // (all on), the design database and its arena, the token reader and the
-// current token, the log stream, the design file stream and the wrapped list. Two runs in one process after
-// this call behave as two runs of the program.
+// current token, the log stream, the design file stream and the wrapped
+// list. Two runs in one process after this call behave as two runs of the
+// program.
 void resetAllState();
 
 #endif  // ORVEX_DRIVER_RUN_H_
