@@ -32,7 +32,9 @@
 //                line, the text it holds on the second. After the run it must
 //                still be that link.
 //   NAME.fsize   a limit in bytes on the size of every file the translator
-//                writes, so that writing beyond it fails as on a full disk.
+//                writes, so that writing beyond it fails as on a full disk
+//                (the translator runs with SIGXFSZ at its default action, so
+//                it must ignore the signal itself).
 //   NAME.log     the expected log file NAME.log; when absent, no NAME.log may
 //                exist after the run.
 //   NAME.stdout  what standard output must show (default: nothing).
@@ -216,9 +218,11 @@ RunResult runTranslator(const std::string& dir, const std::vector<std::string>& 
     dup2(out, 1);
     dup2(err, 2);
     umask(022);
+    // The translator must not die of a write beyond the limit (or of a
+    // closed pipe) by itself: the signals keep their default actions here.
+    signal(SIGXFSZ, SIG_DFL);
+    signal(SIGPIPE, SIG_DFL);
     if (fileSizeLimit > 0) {
-      // A write beyond the limit then fails instead of ending the process.
-      signal(SIGXFSZ, SIG_IGN);
       rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(122);
     }

@@ -1,16 +1,20 @@
 #include "base/platform.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 uint64_t availableMemoryIn(const char* meminfo) {
@@ -283,3 +287,201 @@ FILE* openStandardInput(int* error) { return openDuplicate(STDIN_FILENO, "rb", e
 FILE* openStandardOutput(int* error) { return openDuplicate(STDOUT_FILENO, "w", error); }
 
 const char* errorText(int error) { return std::strerror(error); }
+
+FileIdentity identityOf(const char* path) {
+  struct stat info;
+  if (path == nullptr || ::stat(path, &info) != 0) return {};
+  return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+FileIdentity identityOfOpenFile(FILE* file) {
+  struct stat info;
+  if (file == nullptr || ::fstat(::fileno(file), &info) != 0) return {};
+  return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+bool sameIdentity(const FileIdentity& a, const FileIdentity& b) {
+  return a.known && b.known && a.device == b.device && a.inode == b.inode;
+}
+
+unsigned linkCount(const char* path) {
+  struct stat info;
+  if (path == nullptr || ::stat(path, &info) != 0) return 0;
+  return static_cast<unsigned>(info.st_nlink);
+}
+
+void takeOwnerOf(FILE* file, const char* like, unsigned mode) {
+  struct stat info;
+  if (file == nullptr || like == nullptr || ::stat(like, &info) != 0) return;
+  const int fd = ::fileno(file);
+  // Only the owner's own group may be given by one who is not the owner's
+  // keeper; the group alone is tried when both are refused.
+  if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+    if (::fchown(fd, static_cast<uid_t>(-1), info.st_gid) != 0) {
+      // The file keeps this process's owner and group.
+    }
+  }
+  ::fchmod(fd, static_cast<mode_t>(mode));
+}
+
+int syncFile(FILE* file) {
+  if (file == nullptr) return EBADF;
+  errno = 0;
+  if (std::fflush(file) != 0) return errno != 0 ? errno : EIO;
+  if (::fsync(::fileno(file)) != 0) return errno != 0 ? errno : EIO;
+  return 0;
+}
+
+void syncFolderOf(const std::string& path) {
+  std::string folder = folderOf(path);
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+int copyIntoFile(const std::string& from, const std::string& to, bool* started) {
+  *started = false;
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
+  if (out < 0) {
+    int error = errno;
+    ::close(in);
+    return error;
+  }
+  int error = 0;
+  struct stat info;
+  if (::fstat(in, &info) != 0) error = errno;
+  const off_t size = error == 0 ? info.st_size : 0;
+#ifdef FALLOC_FL_KEEP_SIZE
+  // Room for the whole text before a byte changes; a file system that
+  // cannot say is written all the same.
+  if (error == 0 && size > 0 && ::fallocate(out, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    error = errno;
+  }
+#endif
+  static constexpr size_t ChunkSize = size_t{1} << 20;
+  std::unique_ptr<char[]> chunk;
+  if (error == 0) chunk.reset(new char[ChunkSize]);
+  off_t at = 0;
+  while (error == 0 && at < size) {
+    ssize_t got = ::pread(in, chunk.get(), ChunkSize, at);
+    if (got <= 0) {
+      error = got < 0 ? errno : EIO;
+      break;
+    }
+    for (ssize_t done = 0; done < got && error == 0;) {
+      *started = true;
+      ssize_t put = ::pwrite(out, chunk.get() + done, static_cast<size_t>(got - done), at + done);
+      if (put < 0) {
+        error = errno;
+      } else {
+        done += put;
+      }
+    }
+    at += got;
+  }
+  if (error == 0) {
+    *started = true;
+    if (::ftruncate(out, size) != 0 || ::fsync(out) != 0) error = errno;
+  }
+  ::close(in);
+  if (::close(out) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// Signals.
+
+namespace {
+
+volatile sig_atomic_t pendingSignal = 0;
+// The file a second interruption removes: set before it is armed, cleared
+// after it is disarmed, so that the handler never reads a name being written.
+char removalName[4096];
+volatile sig_atomic_t removalArmed = 0;
+
+constexpr int InterruptSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int WriteSignals[] = {SIGPIPE, SIGXFSZ};
+struct sigaction savedInterrupt[3];
+struct sigaction savedWrite[2];
+bool caught = false;
+
+// Only async-signal-safe calls: a store, unlink, signal and raise.
+extern "C" void onInterruption(int signal) {
+  if (pendingSignal == 0) {
+    pendingSignal = signal;
+    return;
+  }
+  // The run did not stop at the first one: its new file goes, and so does
+  // the process.
+  if (removalArmed != 0) ::unlink(removalName);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+}  // namespace
+
+void catchSignals() {
+  if (caught) return;
+  caught = true;
+  pendingSignal = 0;
+  struct sigaction action = {};
+  action.sa_handler = SIG_IGN;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < 2; ++i) ::sigaction(WriteSignals[i], &action, &savedWrite[i]);
+  action.sa_handler = onInterruption;
+  for (int signal : InterruptSignals) sigaddset(&action.sa_mask, signal);
+  // No restarting: a write blocked on a pipe or a read on a terminal returns,
+  // and the run looks at the flag.
+  action.sa_flags = 0;
+  for (size_t i = 0; i < 3; ++i) ::sigaction(InterruptSignals[i], &action, &savedInterrupt[i]);
+}
+
+void releaseSignals() {
+  if (!caught) return;
+  caught = false;
+  for (size_t i = 0; i < 3; ++i) ::sigaction(InterruptSignals[i], &savedInterrupt[i], nullptr);
+  for (size_t i = 0; i < 2; ++i) ::sigaction(WriteSignals[i], &savedWrite[i], nullptr);
+}
+
+int interruptionSignal() { return pendingSignal; }
+
+void clearInterruption() { pendingSignal = 0; }
+
+void setInterruptRemoval(const std::string& path) {
+  removalArmed = 0;
+  if (path.empty() || path.size() >= sizeof removalName) return;
+  std::memcpy(removalName, path.c_str(), path.size() + 1);
+  removalArmed = 1;
+}
+
+std::string signalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    case SIGPIPE:
+      return "SIGPIPE";
+    case SIGXFSZ:
+      return "SIGXFSZ";
+    default:
+      return "signal " + std::to_string(signal);
+  }
+}
+
+void endBySignal(int signal) {
+  std::fflush(nullptr);
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  ::raise(signal);
+  // A signal whose default action does not end the process.
+  ::_exit(128 + signal);
+}

@@ -85,6 +85,66 @@ unsigned newFileMode();
 // *created. Null, with nothing left behind, when it cannot be made.
 FILE* createFileBeside(const std::string& name, unsigned mode, std::string* created);
 
+// Which file a name or an open file is: its device and inode.
+struct FileIdentity {
+  bool known = false;  // false: no such file, or it could not be looked at
+  uint64_t device = 0, inode = 0;
+};
+// The identity of the file `path` leads to (links followed).
+FileIdentity identityOf(const char* path);
+// The identity of an open file.
+FileIdentity identityOfOpenFile(FILE* file);
+// True when both identities are known and name one file.
+bool sameIdentity(const FileIdentity& a, const FileIdentity& b);
+
+// How many names (hard links) the existing file `path` has; 0 when it
+// cannot be looked at.
+unsigned linkCount(const char* path);
+
+// Gives the open file the owner and group of the existing file `like`, as
+// far as this process may (a refusal is no failure: the file keeps what it
+// has), then the permission bits `mode` (a change of owner may clear some).
+void takeOwnerOf(FILE* file, const char* like, unsigned mode);
+
+// Writes what is buffered for `file` and waits until the system holds it on
+// its storage. 0, or the system's error number.
+int syncFile(FILE* file);
+// Waits until the system holds the folder of `path` on its storage, so that
+// a name just given to a file there outlasts a crash. Best effort: a folder
+// that cannot be synced is passed by.
+void syncFolderOf(const std::string& path);
+
+// Copies the whole file `from` into the existing file `to` in place (every
+// name of `to` then sees the new text), with `to` cut to the new length and
+// synced. 0, or the system's error number; *started tells whether `to` was
+// changed at all (room for the whole text is asked for first, so a full
+// disk fails before anything is written where the system can tell).
+int copyIntoFile(const std::string& from, const std::string& to, bool* started);
+
+// Signals. The writer's signals (a closed pipe, a file beyond the size
+// limit) are ignored for the run, so that the write fails and the ordinary
+// failure path runs; an interruption (SIGINT, SIGTERM, SIGHUP) is noted by a
+// handler that does nothing else, for the run to stop at its next look, end
+// its files and then end by the signal (endBySignal). A second interruption
+// before the run has stopped removes the file prepared with
+// setInterruptRemoval and ends the process by the signal at once.
+void catchSignals();
+// Puts back what catchSignals() replaced (for runs inside a longer process).
+void releaseSignals();
+// The signal of an interruption noted since catchSignals(), or 0.
+int interruptionSignal();
+// Forgets a noted interruption (tests).
+void clearInterruption();
+// The file a second interruption removes (empty: none). The name is copied
+// into room of the handler's own beforehand.
+void setInterruptRemoval(const std::string& path);
+// The name of a signal as the log shows it ("SIGINT"; "signal N" for one
+// without a name here).
+std::string signalName(int signal);
+// Ends the process by `signal`, as its default action does (the exit status
+// a shell shows is 128 plus its number).
+[[noreturn]] void endBySignal(int signal);
+
 // Renames the file `from` onto `to` in one step, replacing a file `to`;
 // false when that cannot be done.
 bool replaceFile(const std::string& from, const std::string& to);

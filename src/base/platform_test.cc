@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -207,6 +209,94 @@ TEST_F(ReplacingFiles, ANewFileBesideReplacesTheOldOneInOneStep) {
   removeFile(path("board.dsn"));
   removeFile(path("board.dsn"));
   EXPECT_TRUE(folder.names().empty());
+}
+
+TEST_F(ReplacingFiles, IdentitiesTellOneFileFromAnother) {
+  ASSERT_TRUE(folder.write("a.dsn", "a"));
+  ASSERT_TRUE(folder.write("b.dsn", "b"));
+  ASSERT_EQ(link(path("a.dsn").c_str(), path("hard.dsn").c_str()), 0);
+  ASSERT_EQ(symlink("a.dsn", path("soft.dsn").c_str()), 0);
+  const FileIdentity a = identityOf(path("a.dsn").c_str());
+  EXPECT_TRUE(a.known);
+  EXPECT_TRUE(sameIdentity(a, identityOf(path("hard.dsn").c_str())));
+  EXPECT_TRUE(sameIdentity(a, identityOf(path("soft.dsn").c_str())));
+  EXPECT_FALSE(sameIdentity(a, identityOf(path("b.dsn").c_str())));
+  EXPECT_FALSE(identityOf(path("absent.dsn").c_str()).known);
+  EXPECT_FALSE(sameIdentity(FileIdentity{}, FileIdentity{}));
+  FILE* open = std::fopen(path("soft.dsn").c_str(), "rb");
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(sameIdentity(a, identityOfOpenFile(open)));
+  std::fclose(open);
+  EXPECT_EQ(linkCount(path("a.dsn").c_str()), 2u);
+  EXPECT_EQ(linkCount(path("b.dsn").c_str()), 1u);
+  EXPECT_EQ(linkCount(path("absent.dsn").c_str()), 0u);
+}
+
+TEST_F(ReplacingFiles, ACopyIntoAFileChangesItForEveryName) {
+  ASSERT_TRUE(folder.write("new.dsn", "the new design\n"));
+  ASSERT_TRUE(folder.write("old.dsn", "a much longer earlier design\n"));
+  ASSERT_EQ(link(path("old.dsn").c_str(), path("other.dsn").c_str()), 0);
+  bool started = false;
+  EXPECT_EQ(copyIntoFile(path("new.dsn"), path("old.dsn"), &started), 0);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(folder.read("other.dsn"), "the new design\n");
+  EXPECT_EQ(copyIntoFile(path("absent.dsn"), path("old.dsn"), &started), ENOENT);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(copyIntoFile(path("new.dsn"), path("absent.dsn"), &started), ENOENT);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(folder.read("old.dsn"), "the new design\n");
+}
+
+TEST_F(ReplacingFiles, ANewFileTakesTheOwnerAndModeOfTheOneItReplaces) {
+  ASSERT_TRUE(folder.write("old.dsn", "old"));
+  ASSERT_EQ(chmod(path("old.dsn").c_str(), 0640), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(path("old.dsn").c_str(), 65534, 65534), 0);
+  }
+  std::string created;
+  FILE* file = createFileBeside(path("old.dsn"), 0600, &created);
+  ASSERT_NE(file, nullptr);
+  takeOwnerOf(file, path("old.dsn").c_str(), 0640);
+  EXPECT_EQ(syncFile(file), 0);
+  std::fclose(file);
+  struct stat info;
+  ASSERT_EQ(stat(created.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  // Only the superuser can give a file away; anyone else keeps it.
+  if (geteuid() == 0) {
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+  } else {
+    EXPECT_EQ(info.st_uid, geteuid());
+  }
+  removeFile(created);
+}
+
+TEST(Signals, AnInterruptionIsNotedForTheRunToStop) {
+  catchSignals();
+  EXPECT_EQ(interruptionSignal(), 0);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    ASSERT_EQ(raise(signal), 0);
+    EXPECT_EQ(interruptionSignal(), signal);
+    clearInterruption();
+  }
+  // The writer's signals are ignored: the write fails instead.
+  ASSERT_EQ(raise(SIGPIPE), 0);
+  ASSERT_EQ(raise(SIGXFSZ), 0);
+  EXPECT_EQ(interruptionSignal(), 0);
+  releaseSignals();
+  struct sigaction now;
+  ASSERT_EQ(sigaction(SIGINT, nullptr, &now), 0);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
+  EXPECT_EQ(signalName(SIGINT), "SIGINT");
+  EXPECT_EQ(signalName(SIGTERM), "SIGTERM");
+  EXPECT_EQ(signalName(SIGHUP), "SIGHUP");
+}
+
+TEST(Signals, TheRunEndsByTheSignalItWasInterruptedBy) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(endBySignal(signal), testing::KilledBySignal(signal), "") << signal;
+  }
 }
 
 }  // namespace

@@ -119,12 +119,16 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   }
   const std::string readName =
       standardInput != nullptr ? std::string("standard input") : names->inputName;
-  if (readInput(readName.c_str(), standardInput) != 0) {
-    logReadingAborted(readName.c_str());
+  // The input as it was opened: the design file must not replace it, even
+  // when its name was pointed at the input while the input was read.
+  FileIdentity input;
+  if (readInput(readName.c_str(), standardInput, &input) != 0) {
+    // An interruption is the reason of the end, not a fault of the input.
+    if (interruptionSignal() == 0) logReadingAborted(readName.c_str());
     return 1;
   }
   *phase = Phase::Writing;
-  if (writeDesignFile(names->inputName.c_str(), names->outputName.c_str()) != 0) return 1;
+  if (writeDesignFile(names->inputName.c_str(), names->outputName.c_str(), input) != 0) return 1;
 
   logPrintf("# %llu bytes used.\n", static_cast<unsigned long long>(peakResidentMemory()));
   return 0;
@@ -185,21 +189,40 @@ int runTranslator(int argc, const char* const* argv) {
   Phase phase = Phase::Starting;
   RunNames names;
   int status = 1;
+  // A closed pipe or a file size limit fails a write instead of ending the
+  // run; an interruption is noted, for the run to stop where it looks.
+  catchSignals();
   try {
     status = runSequence(argc, argv, &phase, &names);
   } catch (const std::bad_alloc&) {
-    // The size of the failed request is not known here.
-    logMessage(1, nullptr, nullptr, -1);
-    if (phase == Phase::Reading) logReadingAborted(names.inputName.c_str());
+    if (phase == Phase::Writing) {
+      // No size to tell: the writer's containers ran out.
+      logWrite("# ERROR: memory shortage while writing the design file.\n");
+    } else {
+      // The size of the failed request is not known here.
+      logMessage(1, nullptr, nullptr, -1);
+      if (phase == Phase::Reading) logReadingAborted(names.inputName.c_str());
+    }
     abandonOutputFile();
     status = 1;
+  }
+  const int interruption = interruptionSignal();
+  if (interruption != 0 && status != 0) {
+    // Whatever the run had done is undone (no new file is left); the log
+    // keeps every line it had, and says why it ends here.
+    abandonOutputFile();
+    logPrintf("# ERROR: interrupted by signal %s.\n", signalName(interruption).c_str());
   }
   // A refused run never created its log file: the lines held for it go to
   // standard output.
   const bool logInFile = phase != Phase::Starting && logIsOpen(names);
   std::string failure = "translation";
   if (names.hasInput) failure += " of " + shownInput(names);
-  return finishRun(status, names, logInFile, Program, failure + " failed");
+  status = finishRun(status, names, logInFile, Program, failure + " failed");
+  releaseSignals();
+  // The run ends as the signal asked, once its files are in order.
+  if (interruption != 0) endBySignal(interruption);
+  return status;
 }
 
 void resetAllState() {

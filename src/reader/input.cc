@@ -80,7 +80,7 @@ void installOrvexSettings() {
   setReaderSettings(0, 0, 0, '"', '#', "# ()\"", operators);
 }
 
-int readInput(const char* inputName, FILE* opened) {
+int readInput(const char* inputName, FILE* opened, FileIdentity* identity) {
   if (inputName == nullptr) inputName = "";
   if (opened != nullptr) {
     pushOpenedFile(inputName, opened);
@@ -89,6 +89,7 @@ int readInput(const char* inputName, FILE* opened) {
               errorText(errno));
     return 1;
   }
+  if (identity != nullptr) *identity = currentSourceIdentity();
   installOrvexSettings();
   return readSections(inputName);
 }

@@ -5,10 +5,13 @@
 
 #include <cstdio>
 
+#include "base/platform.h"
+
 // Reads the whole file named by the input name, or, when `opened` is given,
 // the stream already open under that name (standard input), which is then
 // closed at the end. 0 success, 1 failure.
-int readInput(const char* inputName, FILE* opened = nullptr);
+// `identity`, when given, gets the identity of the input as it was opened.
+int readInput(const char* inputName, FILE* opened = nullptr, FileIdentity* identity = nullptr);
 // Called just after the keyword asciiHeader.
 int readAsciiHeader();
 

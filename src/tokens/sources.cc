@@ -32,8 +32,14 @@ bool refill(CharSource& s) {
   s.blockStart += s.fileLen;
   s.filePos = 0;
   errno = 0;
-  s.fileLen = std::fread(s.fileBuffer.get(), 1, s.fileBufferSize, s.file);
-  if (s.fileLen < s.fileBufferSize && std::ferror(s.file)) {
+  // An interruption ends the reading at the next block, as a failed read.
+  s.fileLen =
+      interruptionSignal() != 0 ? 0 : std::fread(s.fileBuffer.get(), 1, s.fileBufferSize, s.file);
+  if (interruptionSignal() != 0) {
+    errno = EINTR;
+    s.fileLen = 0;
+    s.readError = EINTR;
+  } else if (s.fileLen < s.fileBufferSize && std::ferror(s.file)) {
     // What came with the failed read is not handed out: the input is cut.
     s.readError = errno != 0 ? errno : EIO;
     s.fileLen = 0;
@@ -529,6 +535,8 @@ bool readerFailed() {
   const TokenReader& r = tokenReader();
   return r.outOfMemory || r.badByte || r.source.readError != 0;
 }
+
+FileIdentity currentSourceIdentity() { return identityOfOpenFile(tokenReader().source.file); }
 
 const char* currentSourceName() { return tokenReader().sourceName.c_str(); }
 int32_t currentLineNumber() { return tokenReader().lineNumber; }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/platform.h"
 #include "tokens/reader.h"
 
 // The one token reader of the program (nothing reads it before main starts).
@@ -53,6 +54,8 @@ bool splitRestOfLine();
 int readChar();
 
 const char* currentSourceName();
+// The identity of the current source's file (unknown for a text source).
+FileIdentity currentSourceIdentity();
 int32_t currentLineNumber();
 
 // The reason line and the abort line (message 16) of a failed read, both

@@ -22,17 +22,26 @@ std::string shownOutput(const char* outputName) {
 }
 
 int reportUnwritable(const char* outputName) {
+  // An interruption is the run's to report, as the reason of its end.
+  if (interruptionSignal() != 0) return 1;
   logPrintf("\nUnable to write to file %s (%s)\n", shownOutput(outputName).c_str(),
-            errorText(outputError()));
+            shownText(outputFailureReason()).c_str());
   return 1;
 }
 
 }  // namespace
 
-int writeDesignFile(const char* inputName, const char* outputName) {
+int writeDesignFile(const char* inputName, const char* outputName, const FileIdentity& input) {
   if (inputName == nullptr) inputName = "";
   if (outputName == nullptr) outputName = "";
-  if (!openOutputFile(outputName)) return reportUnwritable(outputName);
+  if (!openOutputFile(outputName, input)) {
+    if (outputIsInput()) {
+      // Writing the design file over its own input would destroy the design.
+      logWrite("#\n# ERROR: Input and output files have same names.\n");
+      return 1;
+    }
+    return reportUnwritable(outputName);
+  }
   logPrintf("#\n# Writing design file %s.\n", shownOutput(outputName).c_str());
   outPrintf("(PCB %s\n", quoteName(inputName).c_str());
   namePadstacks();
@@ -47,7 +56,8 @@ int writeDesignFile(const char* inputName, const char* outputName) {
       logWrite("#\n# ERROR: a coordinate or size of the design is not a finite number.\n");
       status = 1;
     }
-    if (status != 0) {
+    // An interruption stops the design file between sections too.
+    if (status != 0 || interruptionSignal() != 0) {
       // An incomplete design file never takes the output name.
       abandonOutputFile();
       return 1;

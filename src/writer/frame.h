@@ -3,11 +3,18 @@
 #ifndef ORVEX_WRITER_FRAME_H_
 #define ORVEX_WRITER_FRAME_H_
 
+#include "base/platform.h"
+
 // Writes the whole design file named `outputName`, with "(PCB inputName".
 // 0 success, 1 failure (reported on the log). The file takes the name only
 // once it is complete: after a failure the name keeps what it had, unless
 // it names a device or pipe, which is written in place (openOutputFile).
-int writeDesignFile(const char* inputName, const char* outputName);
+// When the file the output name leads to is the open input `input`, looked
+// at when the file is opened, the run is refused with the same-names line.
+// After an interruption (interruptionSignal()) the file is left incomplete
+// and 1 is returned without a line of its own: the run reports it.
+int writeDesignFile(const char* inputName, const char* outputName,
+                    const FileIdentity& input = FileIdentity{});
 // Ends the open design file after its last section: checks that everything
 // written so far reached the file, writes the closing ")" line and closes it.
 // 0 success; 1 after "Unable to write to file" has gone to the log.

@@ -30,7 +30,8 @@ class Frame : public testing::Test {
 TEST_F(Frame, DesignFileThatCannotBeOpenedIsReported) {
   EXPECT_EQ(writeDesignFile("cpu.pcb", "/no-such-folder/cpu.dsn"), 1);
   EXPECT_EQ(takeLogCapture(),
-            "\nUnable to write to file /no-such-folder/cpu.dsn (No such file or directory)\n");
+            "\nUnable to write to file /no-such-folder/cpu.dsn (cannot create a file in "
+            "/no-such-folder/: No such file or directory)\n");
 }
 
 TEST_F(Frame, DesignFileOnAFullDiskIsNotReportedComplete) {

@@ -12,23 +12,22 @@
 #include <vector>
 
 #include "base/platform.h"
+#include "base/replace.h"
 
 namespace {
 
 constexpr size_t FlushSize = 1 << 20;
 
 struct OutputStream {
-  FILE* file = nullptr;
+  // The file being written, by replacing the one its name leads to.
+  FileReplacement replacement;
+  FILE*& file = replacement.file;
   bool capturing = false;
   bool failed = false;
   int error = 0;  // the system's error number of the first failure
   // FlushSize bytes, made at the first write; mainSink runs over it.
   std::unique_ptr<char[]> buffer;
   std::string captured;  // a test's capture: the text that left the buffer
-  // The file being written and the name it gets once complete; both empty
-  // while the file is written in place.
-  std::string temporary;
-  std::string target;
   std::string* detour = nullptr;
 };
 
@@ -60,6 +59,15 @@ void fail(OutputStream& out) {
   out.failed = true;
 }
 
+// An interruption stops the design file at the next look, a flush of the
+// buffer: the file is never completed.
+void lookForInterruption(OutputStream& out) {
+  if (!out.failed && interruptionSignal() != 0) {
+    errno = EINTR;
+    fail(out);
+  }
+}
+
 // Empties the buffer into the file (into the capture, for a test).
 void flushBuffer(OutputStream& out) {
   const size_t size = buffered(out);
@@ -69,6 +77,7 @@ void flushBuffer(OutputStream& out) {
   } else {
     errno = 0;
     if (out.file == nullptr || std::fwrite(out.buffer.get(), 1, size, out.file) != size) fail(out);
+    lookForInterruption(out);
   }
   mainSink.next = out.buffer.get();
   openRoom(out);
@@ -247,6 +256,7 @@ void output_internal::writeSlowly(std::string_view text) {
           std::fwrite(text.data(), 1, text.size(), out.file) != text.size()) {
         fail(out);
       }
+      lookForInterruption(out);
       return;
     }
   }
@@ -391,29 +401,11 @@ namespace {
 
 // Closes the open file without flushing what is buffered; a file that was
 // to replace another one is removed, so the name keeps what it had.
-void discardFile(OutputStream& out) {
-  if (out.file != nullptr) std::fclose(out.file);
-  out.file = nullptr;
-  removeFile(out.temporary);
-  out.temporary.clear();
-  out.target.clear();
-}
-
-// Opens the file that replaces `target`, with the permission bits writing
-// `target` in place would leave: an existing file's own, else those of a
-// new file.
-FILE* openReplacement(OutputStream& out, const std::string& target, FileKind kind) {
-  // A file this process may not write is not replaced either.
-  if (kind == FileKind::Regular && !mayWriteFile(target.c_str())) return nullptr;
-  unsigned mode = kind == FileKind::Regular ? fileMode(target.c_str()) : newFileMode();
-  FILE* file = createFileBeside(target, mode, &out.temporary);
-  if (file != nullptr) out.target = target;
-  return file;
-}
+void discardFile(OutputStream& out) { abandonReplacement(&out.replacement); }
 
 }  // namespace
 
-bool openOutputFile(const char* path) {
+bool openOutputFile(const char* path, const FileIdentity& input) {
   OutputStream& out = stream();
   discardFile(out);
   out.capturing = false;
@@ -423,54 +415,36 @@ bool openOutputFile(const char* path) {
   out.captured.clear();
   clearBuffer(out);
   beginNewGeneration();
-  if (path != nullptr && std::strcmp(path, "-") == 0) {
-    // Standard output, on a descriptor of its own that closing ends.
-    int error = 0;
-    out.file = openStandardOutput(&error);
-    errno = error;
-    if (out.file == nullptr) fail(out);
-    return out.file != nullptr;
+  if (!openReplacement(path, input, &out.replacement)) {
+    out.failed = true;
+    out.error = out.replacement.error;
+    return false;
   }
-  FileKind kind = fileKind(path);
-  if (kind == FileKind::Other || namesOpenDescriptor(path)) {
-    // A device or a pipe cannot be replaced, and /dev/stdout means what the
-    // process has open, even when that is a regular file: written in place.
-    errno = 0;
-    out.file = std::fopen(path, "w");
-    if (out.file == nullptr) fail(out);
-    return out.file != nullptr;
-  }
-  // The name may be a link; the file it leads to is the one replaced.
-  std::string target = followLinks(path);
-  errno = 0;
-  if (target.empty()) {
-    errno = ELOOP;  // the links go round in a loop
-  } else {
-    out.file = openReplacement(out, target, kind);
-  }
-  if (out.file == nullptr) fail(out);
-  return out.file != nullptr;
+  return true;
 }
 
 bool closeOutputFile() {
   OutputStream& out = stream();
   flushBuffer(out);
-  if (out.file != nullptr) {
-    errno = 0;
-    if (std::fflush(out.file) != 0 || std::ferror(out.file)) fail(out);
-    errno = 0;
-    if (std::fclose(out.file) != 0) fail(out);
-    out.file = nullptr;
+  if (out.file == nullptr && out.replacement.temporary.empty()) return !out.failed;
+  // Only a file written completely takes the name.
+  if (out.failed) {
+    abandonReplacement(&out.replacement);
+    return false;
   }
-  if (!out.temporary.empty()) {
-    // Only a file written completely takes the name.
-    errno = 0;
-    if (!out.failed && !replaceFile(out.temporary, out.target)) fail(out);
-    if (out.failed) removeFile(out.temporary);
-    out.temporary.clear();
-    out.target.clear();
+  if (!commitReplacement(&out.replacement)) {
+    out.failed = true;
+    out.error = out.replacement.error;
   }
   return !out.failed;
+}
+
+bool outputIsInput() { return stream().replacement.isInput; }
+
+std::string outputFailureReason() {
+  const OutputStream& out = stream();
+  if (!out.replacement.reason.empty()) return out.replacement.reason;
+  return errorText(out.error);
 }
 
 bool outputFailed() { return stream().failed; }
@@ -483,14 +457,11 @@ void abandonOutputFile() {
   OutputStream& out = stream();
   // A test's capture keeps what was written, as a file in place would.
   if (out.capturing) return;
-  if (out.temporary.empty()) {
+  if (out.replacement.temporary.empty()) {
     // What was written in place stays; the rest follows it.
     flushBuffer(out);
-    if (out.file != nullptr) std::fclose(out.file);
-    out.file = nullptr;
-  } else {
-    discardFile(out);
   }
+  discardFile(out);
   clearBuffer(out);
 }
 
@@ -531,7 +502,13 @@ std::string takeOutputCapture() {
 void resetOutputStream() {
   OutputStream& out = stream();
   discardFile(out);
-  out = OutputStream{};
+  out.replacement = FileReplacement{};
+  out.capturing = false;
+  out.failed = false;
+  out.error = 0;
+  out.buffer.reset();
+  out.captured.clear();
+  out.detour = nullptr;
   mainSink = {nullptr, nullptr};
   nonFiniteSeen.store(false, std::memory_order_relaxed);
   beginNewGeneration();

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/platform.h"
+
 namespace output_internal {
 
 // Where the calling thread's text goes next: free room from `next` up to
@@ -89,15 +91,21 @@ size_t formatReal(char* text, float value);
 // characters, no end mark) and returns its length.
 size_t formatRealPair(char* text, float x, float y);
 
-// Opens the design file `path` for writing; false when it cannot be. The
-// text goes to a new file beside the file the name leads to (a symbolic
-// link is followed), which takes the name at closeOutputFile only: until
-// then, and for good when writing fails, the name keeps what it had. The
-// file ends with the permission bits writing it in place would leave (an
-// existing file's own, 0666 less the umask for a new one); an existing file
-// this process may not write is refused. A device, a named pipe or an open
-// descriptor (/dev/stdout) is written in place.
-bool openOutputFile(const char* path);
+// Opens the design file `path` for writing ("-": standard output); false
+// when it cannot be (outputFailureReason() says why), or when the file the
+// name leads to, looked at now, is the open input `input` (outputIsInput()).
+// The text goes to a new file beside the file the name leads to (a
+// symbolic link is followed), which takes the name at closeOutputFile only:
+// until then, and for good when writing fails or the run is interrupted,
+// the name keeps what it had (see openReplacement for the permission bits,
+// owner, group and other names the file keeps). A device, a named pipe or
+// an open descriptor (/dev/stdout) is written in place.
+bool openOutputFile(const char* path, const FileIdentity& input = FileIdentity{});
+// True when the last openOutputFile refused the file because it is the input.
+bool outputIsInput();
+// Why opening, writing or completing the file failed, as the "Unable to
+// write" line shows it.
+std::string outputFailureReason();
 // True once any write to the open file has failed (the text still buffered
 // is checked at the next flush or at close).
 bool outputFailed();
@@ -111,8 +119,9 @@ void markNonFinite();
 // The system's error number of the first failure of opening, writing or
 // naming the file; 0 while nothing failed.
 int outputError();
-// Flushes and closes the file and gives it its name; false when any write,
-// the close or the renaming failed (the new file is then removed).
+// Flushes, syncs and closes the file and gives it its name; false when any
+// write, the close, the sync or the renaming failed, or the run was
+// interrupted (the new file is then removed).
 bool closeOutputFile();
 // Ends a design file that stays incomplete: a new file is removed, so the
 // name keeps what it had; a file written in place keeps what was written.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/platform.h"
 #include "support/testing.h"
 
 namespace {
@@ -324,6 +326,61 @@ TEST_F(DesignFileReplacement, WhatCannotBeWrittenIsNotOpened) {
     EXPECT_FALSE(openOutputFile(path(name).c_str())) << name;
   }
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"folder.dsn", "loop.dsn"}));
+}
+
+TEST_F(DesignFileReplacement, AFileWithOtherNamesIsWrittenIntoInPlace) {
+  ASSERT_TRUE(folder.write("cpu.dsn", "old"));
+  ASSERT_EQ(link(path("cpu.dsn").c_str(), path("other.dsn").c_str()), 0);
+  ASSERT_EQ(chmod(path("cpu.dsn").c_str(), 0604), 0);
+  ASSERT_TRUE(openOutputFile(path("cpu.dsn").c_str()));
+  outWrite("(PCB cpu.pcb\n)\n");
+  // Until it is complete, both names see the old text.
+  EXPECT_EQ(folder.read("other.dsn"), "old");
+  EXPECT_TRUE(closeOutputFile());
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"cpu.dsn", "other.dsn"}));
+  EXPECT_EQ(folder.read("cpu.dsn"), "(PCB cpu.pcb\n)\n");
+  EXPECT_EQ(folder.read("other.dsn"), "(PCB cpu.pcb\n)\n");
+  EXPECT_EQ(linkCount(path("cpu.dsn").c_str()), 2u);
+  EXPECT_EQ(modeOf("cpu.dsn"), 0604u);
+}
+
+TEST_F(DesignFileReplacement, TheInputIsNeverOpenedAsTheDesignFile) {
+  ASSERT_TRUE(folder.write("in.pcb", "ORVEX_ASCII"));
+  ASSERT_EQ(symlink("in.pcb", path("out.dsn").c_str()), 0);
+  const FileIdentity input = identityOf(path("in.pcb").c_str());
+  for (const char* name : {"in.pcb", "out.dsn"}) {
+    EXPECT_FALSE(openOutputFile(path(name).c_str(), input)) << name;
+    EXPECT_TRUE(outputIsInput()) << name;
+  }
+  EXPECT_EQ(folder.read("in.pcb"), "ORVEX_ASCII");
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"in.pcb", "out.dsn"}));
+  ASSERT_TRUE(openOutputFile(path("new.dsn").c_str(), input));
+  EXPECT_FALSE(outputIsInput());
+  EXPECT_TRUE(closeOutputFile());
+}
+
+TEST_F(DesignFileReplacement, AnInterruptionStopsTheFileAndLeavesTheNameAsItWas) {
+  ASSERT_TRUE(folder.write("cpu.dsn", "old"));
+  std::string line(4096, 'x');
+  line += '\n';
+  ASSERT_TRUE(openOutputFile(path("cpu.dsn").c_str()));
+  catchSignals();
+  ASSERT_EQ(raise(SIGTERM), 0);
+  EXPECT_EQ(interruptionSignal(), SIGTERM);
+  // The next block written sees it.
+  for (int i = 0; i < 300; ++i) outWrite(line);
+  EXPECT_TRUE(outputFailed());
+  EXPECT_FALSE(closeOutputFile());
+  clearInterruption();
+  releaseSignals();
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"cpu.dsn"});
+  EXPECT_EQ(folder.read("cpu.dsn"), "old");
+}
+
+TEST_F(DesignFileReplacement, AFolderThatRefusesANewFileIsNamed) {
+  ASSERT_FALSE(openOutputFile(path("no-folder/cpu.dsn").c_str()));
+  EXPECT_EQ(outputFailureReason(),
+            "cannot create a file in " + path("no-folder/") + ": No such file or directory");
 }
 
 }  // namespace
