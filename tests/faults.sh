@@ -18,6 +18,8 @@ if ! command -v strace >/dev/null 2>&1; then
   echo "faults: strace is needed (apt-get install strace)"
   exit 1
 fi
+# The leak check of the sanitizers cannot run under strace: it is left out.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -43,9 +45,33 @@ others() {
 }
 
 # A board whose design file is over 2 MB, so that it is written in more than
-# one block: the first write of the run is the first block of the design file
-# (the log's few lines wait in its buffer until the end).
+# one block (the log's few lines wait in its buffer until the end).
 "$generator" 200 20000 >big.pcb
+# Which write of the run's main thread is the first one into the new design
+# file (a sanitizer may write something of its own before): strace counts the
+# calls of each thread apart.
+mkdir count && cp big.pcb count/
+(cd count && strace -f -qq -o ../count.trace -e trace=openat,write \
+  "$binary" big.pcb -o out.dsn -log out.log >stdout 2>stderr)
+first_write=$(python3 - count.trace <<'EOF'
+import re, sys
+main, fd, writes = None, None, 0
+for line in open(sys.argv[1]):
+    pid = line.split()[0]
+    main = main or pid
+    if pid != main:
+        continue
+    m = re.search(r'openat\(AT_FDCWD, "\.out\.dsn\.\w{6}".* = (\d+)$', line)
+    if m:
+        fd = m.group(1)
+    if ' write(' in line:
+        writes += 1
+        if fd is not None and re.search(r' write\(' + fd + r',', line):
+            print(writes)
+            break
+EOF
+)
+[ -n "$first_write" ] || { echo "faults: no write into the design file was seen"; exit 1; }
 # The outline board of the end-to-end designs, for small runs.
 outline="$source_dir/tests/designs/outline.pcb"
 
@@ -87,7 +113,7 @@ got="$(tail -n 2 eio/eio.log | sed -E 's/[0-9]+ bytes free\./N bytes free./')"
 for signal in INT TERM HUP; do
   dir="signal_$signal"
   mkdir "$dir" && cp big.pcb "$dir/" && echo "earlier design" >"$dir/out.dsn"
-  (cd "$dir" && strace -f -qq -o /dev/null -e trace=write -e "inject=write:signal=SIG$signal:when=1" \
+  (cd "$dir" && strace -f -qq -o /dev/null -e trace=write -e "inject=write:signal=SIG$signal:when=$first_write" \
     "$binary" big.pcb -o out.dsn -log out.log >stdout 2>stderr)
   status=$?
   number=$(kill -l "$signal")
@@ -96,7 +122,7 @@ for signal in INT TERM HUP; do
   left="$(others "$dir" big.pcb out.dsn out.log stdout stderr)"
   [ -z "$left" ] || fail "SIG$signal: left $left"
   # The first block of the design file is written in the wiring section,
-  # the only one of more than a few lines.
+  # the only one of more than a few lines (a megabyte is buffered).
   expected="# Writing wiring section.
 # ERROR: interrupted by signal SIG$signal."
   [ "$(tail -n 2 "$dir/out.log")" = "$expected" ] || fail "SIG$signal: the log ends with: $(tail -n 2 "$dir/out.log")"

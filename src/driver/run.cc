@@ -122,11 +122,13 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   // The input as it was opened: the design file must not replace it, even
   // when its name was pointed at the input while the input was read.
   FileIdentity input;
+  listSkippedItems(names->listSkipped);
   if (readInput(readName.c_str(), standardInput, &input) != 0) {
     // An interruption is the reason of the end, not a fault of the input.
     if (interruptionSignal() == 0) logReadingAborted(readName.c_str());
     return 1;
   }
+  logSkippedItems();
   *phase = Phase::Writing;
   if (writeDesignFile(names->inputName.c_str(), names->outputName.c_str(), input) != 0) return 1;
 

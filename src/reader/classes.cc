@@ -23,7 +23,7 @@ int readNetClass() {
     if (equalsIgnoreCase(tokenText, "attr")) {
       return readAttrItem(RuleContext::NetClass, RuleTarget{&netClass->rules, netClass->name});
     }
-    return skipGroup();
+    return skipItem("netclass");
   });
 }
 
@@ -40,6 +40,6 @@ int readClassRule() {
     if (equalsIgnoreCase(tokenText, "attr")) {
       return readAttrItem(RuleContext::ClassPair, RuleTarget{&rule->rules, nullptr});
     }
-    return skipGroup();
+    return skipItem("classToClassRules");
   });
 }

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "base/fastpaths.h"
@@ -246,7 +247,7 @@ int readDisabledLayers() {
       if (readShort(&number) != 0 || expectClose() != 0) return 1;
       Layer* layer = findLayerByNumber(number);
       if (layer != nullptr) layer->direction = 3;
-    } else if (skipGroup() != 0) {
+    } else if (skipItem("layerDisabled") != 0) {
       return 1;
     }
     return 0;
@@ -255,7 +256,8 @@ int readDisabledLayers() {
 
 int readLayerState() {
   return readItems([&] {
-    return equalsIgnoreCase(tokenText, "layerDisabled") ? readDisabledLayers() : skipGroup();
+    return equalsIgnoreCase(tokenText, "layerDisabled") ? readDisabledLayers()
+                                                        : skipItem("layerState");
   });
 }
 
@@ -359,7 +361,10 @@ int readLayerContents(PatternDef* pattern) {
           if (onBoard) {
             layer = findLayerByNumber(layerNumber);
             // Contents of a layer the board does not have are dropped whole.
-            if (layer == nullptr) return skipGroup() == 0 ? GroupDone : 1;
+            if (layer == nullptr) {
+              noteSkipped(std::to_string(layerNumber).c_str(), "layerNumRef");
+              return skipGroup() == 0 ? GroupDone : 1;
+            }
           }
         } else if (equalsIgnoreCase(tokenText, "line")) {
           if (onBoard && !boardLayer) {
@@ -409,7 +414,7 @@ int readLayerContents(PatternDef* pattern) {
           pushShape(planeLayer ? &d.planeAreas : &d.pourAreas, pour);
         } else if (!onBoard && equalsIgnoreCase(tokenText, "attr")) {
           if (readPatternAttr(pattern) != 0) return 1;
-        } else if (skipGroup() != 0) {
+        } else if (skipItem("layerContents") != 0) {
           return 1;
         }
         return 0;
@@ -473,7 +478,7 @@ int readLineItem(LineItem* line) {
       if (readLength(&line->width) != 0 || expectClose() != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
       if (readNetNameRef(&line->net) != 0) return 1;
-    } else if (skipGroup() != 0) {
+    } else if (skipItem("line") != 0) {
       return 1;
     }
     return 0;
@@ -519,7 +524,7 @@ Shape* readArc(int16_t layer, int32_t onBoardLayer) {
           if (readNumber(&sweepAngle) != 0 || expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
           if (readNetNameRef(&net) != 0) return 1;
-        } else if (skipGroup() != 0) {
+        } else if (skipItem("arc") != 0) {
           return 1;
         }
         return 0;
@@ -647,7 +652,7 @@ Shape* readText(int16_t layer) {
         flipped = true;
       }
     } else {
-      if (skipGroup() != 0) return nullptr;
+      if (skipItem("text") != 0) return nullptr;
       continue;
     }
     if (status != 0) {
@@ -692,7 +697,7 @@ Shape* readPlaneObj(int16_t layer) {
           if (readLength(&width) != 0 || expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
           if (readNetNameRef(&net) != 0) return 1;
-        } else if (skipGroup() != 0) {
+        } else if (skipItem("planeObj") != 0) {
           return 1;
         }
         return 0;
@@ -708,6 +713,7 @@ Shape* readPlaneObj(int16_t layer) {
 }
 
 int readProgramState() {
-  return readItems(
-      [&] { return equalsIgnoreCase(tokenText, "layerState") ? readLayerState() : skipGroup(); });
+  return readItems([&] {
+    return equalsIgnoreCase(tokenText, "layerState") ? readLayerState() : skipItem("programState");
+  });
 }

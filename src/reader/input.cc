@@ -34,7 +34,7 @@ int readSection() {
     logWrite("# Reading pcbDesign section.\n");
     return readPcbDesignSection();
   }
-  return skipGroup();
+  return skipItem(nullptr);
 }
 
 int readSections(const char* inputName) {
@@ -109,7 +109,7 @@ int readAsciiHeader() {
           design().designUnits = units;
           return expectClose();
         }
-        return skipGroup() == 0 ? 0 : 1;
+        return skipItem("asciiHeader") == 0 ? 0 : 1;
       },
       &ended);
   if (status != 0) return 1;

@@ -106,6 +106,22 @@ struct GroupHead {
 // token. A group that opens with "(" or is empty has no first token.
 int readGroupHead(GroupHead* head);
 
+// What the reader skipped, for --list-skipped: while listing is on, every
+// item passed over for its keyword (and every word passed over where only
+// certain words count) is counted by kind, its keyword (in any letter case)
+// and the group it stood in. Off after resetCurrentToken().
+void listSkippedItems(bool on);
+// Notes one skipped `word` in `group` (null: the top level of the file) at
+// the current line.
+void noteSkipped(const char* word, const char* group);
+// skipGroup() for the item whose keyword is in tokenText, noted as skipped
+// in `group`.
+int skipItem(const char* group);
+// Writes one line per kind, in the order of their first lines, and the
+// total: "# SKIPPED: 3 x "lne" in layerContents, first at board.pcb:481.",
+// "# SKIPPED: 5 items in all.". Nothing while listing is off.
+void logSkippedItems();
+
 // The keywords of a point entry, "pt" and "point", in any letter case.
 bool isPointKeyword(const char* keyword);
 

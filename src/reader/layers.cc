@@ -47,7 +47,7 @@ int readPcbDesignSection() {
     } else if (equalsIgnoreCase(tokenText, "programState")) {
       return readProgramState();
     } else {
-      return skipGroup();
+      return skipItem("pcbDesign");
     }
   });
   // The ")" just read closes the section.
@@ -80,6 +80,9 @@ int readLayerDef() {
             type = SignalLayerType;
           } else if (equalsIgnoreCase(word, "Plane")) {
             type = PlaneLayerType;
+          } else if (!equalsIgnoreCase(word, "NonSignal")) {
+            // Not routed, as a NonSignal layer: a misspelt Signal loses a layer.
+            noteSkipped(word.c_str(), "layerType");
           }
         } else if (equalsIgnoreCase(tokenText, "layerBias")) {
           if (readWordGroup(&word) != 0) return 1;
@@ -108,7 +111,7 @@ int readLayerDef() {
             if (parseSuffixedLength(tokenText, target) != 0) return 1;
           }
           if (skipGroup() != 0) return 1;
-        } else if (skipGroup() != 0) {
+        } else if (skipItem("layerDef") != 0) {
           return 1;
         }
         return 0;

@@ -33,7 +33,7 @@ int readCompInst() {
       if (inst->originalName == nullptr) return 1;
       return expectClose();
     }
-    return skipGroup();
+    return skipItem("compInst");
   });
 }
 
@@ -55,7 +55,7 @@ int readNet() {
     if (equalsIgnoreCase(tokenText, "attr")) {
       return readAttrItem(RuleContext::Net, RuleTarget{&net->rules, net->name});
     }
-    return skipGroup();
+    return skipItem("net");
   });
 }
 
@@ -68,6 +68,6 @@ int readNetlistSection() {
     if (equalsIgnoreCase(tokenText, "net")) return readNet();
     if (equalsIgnoreCase(tokenText, "netclass")) return readNetClass();
     if (equalsIgnoreCase(tokenText, "classToClassRules")) return readClassRule();
-    return skipGroup();
+    return skipItem("netlist");
   });
 }

@@ -42,7 +42,7 @@ int readPatternMultiLayer(PatternDef* pattern) {
       // Only the check of the via's references and the marking of its style
       // matter; the via itself is not part of the footprint.
       if (readFreePad(1, nullptr) != 0) return 1;
-    } else if (skipGroup() != 0) {
+    } else if (skipItem("multiLayer") != 0) {
       return 1;
     }
     return 0;
@@ -55,7 +55,7 @@ int readRefPoint(PatternDef* pattern) {
       pattern->refPoint = readPoint();
       if (pattern->refPoint == nullptr) return 1;
       if (expectClose() != 0) return 1;
-    } else if (skipGroup() != 0) {
+    } else if (skipItem("refPoint") != 0) {
       return 1;
     }
     return 0;
@@ -65,7 +65,8 @@ int readRefPoint(PatternDef* pattern) {
 // The attachedPattern group of a component definition; only its pin map is kept.
 int readAttachedPattern(CompDef* compDef) {
   return readItems([&] {
-    return (equalsIgnoreCase(tokenText, "padPinMap") ? readPadPinMap(compDef) : skipGroup()) == 0
+    return (equalsIgnoreCase(tokenText, "padPinMap") ? readPadPinMap(compDef)
+                                                     : skipItem("attachedPattern")) == 0
                ? 0
                : 1;
   });
@@ -81,7 +82,7 @@ int readPatternItem(PatternDef* pattern) {
   } else if (equalsIgnoreCase(tokenText, "refPoint")) {
     return readRefPoint(pattern);
   } else {
-    return skipGroup();
+    return skipItem("patternDef");
   }
 }
 
@@ -145,7 +146,7 @@ int readPatternDefExtended() {
           return readPatternGraphicsDef(pattern);
         } else {
           // originalName and the rest
-          return skipGroup();
+          return skipItem("patternDefExtended");
         }
       },
       &ended);
@@ -202,7 +203,7 @@ int readPatternPad(PatternDef* pattern) {
           if (readToken() != 0) return 1;
           if (equalsIgnoreCase(tokenText, "True")) pad->flipped = 1;
           if (expectClose() != 0) return 1;
-        } else if (skipGroup() != 0) {
+        } else if (skipItem("pad") != 0) {
           return 1;
         }
         return 0;
@@ -232,7 +233,7 @@ int readCompDef() {
   if (compDef == nullptr) return 1;
   return readItems([&] {
     return (equalsIgnoreCase(tokenText, "attachedPattern") ? readAttachedPattern(compDef)
-                                                           : skipGroup()) == 0
+                                                           : skipItem("compDef")) == 0
                ? 0
                : 1;
   });
@@ -252,7 +253,7 @@ int readPadPinMap(CompDef* compDef) {
       if (readToken() != 0) return 1;
       if (setPadPinName(compDef, current, tokenText) != 0) return 1;
       if (expectClose() != 0) return 1;
-    } else if (skipGroup() != 0) {
+    } else if (skipItem("padPinMap") != 0) {
       // also a compPinRef that comes before any padNum: it names no pin
       return 1;
     }

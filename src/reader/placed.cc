@@ -132,7 +132,7 @@ int readMultiLayer() {
         if (equalsIgnoreCase(tokenText, "via")) return readFreePad(1, &design().freePads);
         if (equalsIgnoreCase(tokenText, "pad")) return readFreePad(2, &design().freePads);
         if (equalsIgnoreCase(tokenText, "polyKeepOut")) return readBoardKeepout();
-        return skipGroup();
+        return skipItem("multiLayer");
       },
       // The board's vias, as many as its lines, are read a line at a time.
       [] { return readWholeBoardVia(); });
@@ -220,7 +220,7 @@ int readPatternInstance() {
             wantedGraphics = head.text;
             graphicsWanted = true;
           }
-        } else if (skipGroup() != 0) {
+        } else if (skipItem("pattern") != 0) {
           return 1;
         }
         return 0;
@@ -374,7 +374,7 @@ int readFreePad(int16_t kind, BlockList<FreePad>* list) {
           if (readFreePadSide(true, &rotation, &flipped) != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
           if (readFreePadSide(false, &rotation, &flipped) != 0) return 1;
-        } else if (skipGroup() != 0) {
+        } else if (skipItem(kind == 2 ? "pad" : "via") != 0) {
           return 1;
         }
         return 0;

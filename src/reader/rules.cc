@@ -317,6 +317,6 @@ int readGlobalAttrs() {
     if (equalsIgnoreCase(tokenText, "attr")) {
       return readAttrItem(RuleContext::Global, RuleTarget{nullptr, nullptr});
     }
-    return skipGroup();
+    return skipItem("globalAttrs");
   });
 }

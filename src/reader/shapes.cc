@@ -23,7 +23,7 @@ Shape* readPolygon(int16_t layer) {
         } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
           // The polygon belongs to the net named last.
           if (readNetNameRef(&net) != 0) return 1;
-        } else if (skipGroup() != 0) {
+        } else if (skipItem("poly") != 0) {
           return 1;
         }
         return 0;

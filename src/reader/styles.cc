@@ -34,7 +34,7 @@ int readLibrarySection() {
       return readCompDef();
     } else {
       // textStyleDef and everything else the library may hold
-      return skipGroup();
+      return skipItem("library");
     }
   });
 }
@@ -58,7 +58,7 @@ int readPadStyleDef(int kind) {
           style->holeOffset = readPoint();
           if (style->holeOffset == nullptr) return 1;
           if (expectClose() != 0) return 1;
-        } else if (skipGroup() != 0) {
+        } else if (skipItem(kind == 2 ? "padStyleDef" : "viaStyleDef") != 0) {
           return 1;
         }
         return 0;
@@ -130,7 +130,7 @@ int readPadShape(PadStyle* style) {
         } else if (equalsIgnoreCase(tokenText, "shapeOutline")) {
           outline = readPolygon(SignalLayerRef);
           if (outline == nullptr) return 1;
-        } else if (skipGroup() != 0) {
+        } else if (skipItem((style->flags & viaDef) != 0 ? "viaShape" : "padShape") != 0) {
           // sides, rotation and anything else are not kept
           return 1;
         }
