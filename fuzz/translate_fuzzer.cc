@@ -4,7 +4,11 @@
 // log in a file beside it: with every fast path on, and with every fast path
 // off (base/fastpaths.h). The two translations must end with the same status
 // and write the same design file and log; every piece of state is started
-// afresh for each of them.
+// afresh for each of them. A design file written must be one a router can
+// read (the well-formedness check of the tests), and no run may leave a
+// file beside it (a temporary that did not take its name). Any failure
+// aborts.
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -14,8 +18,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/fastpaths.h"
+#include "design_check.h"
 #include "driver/run.h"
 
 namespace {
@@ -71,6 +77,38 @@ struct Outcome {
   std::string design, log;
 };
 
+// The folder holds the input, the log and, after a complete run, the design
+// file: nothing else.
+void leftNothingBeside(const std::string& input, const std::string& output, const std::string& log,
+                       int status) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) std::abort();
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = folder + "/" + entry->d_name;
+    if (std::string(entry->d_name) == "." || std::string(entry->d_name) == ".." || name == input ||
+        name == log || (status == 0 && name == output)) {
+      continue;
+    }
+    std::fprintf(stderr, "the run (status %d) left %s behind\n", status, entry->d_name);
+    std::abort();
+  }
+  closedir(dir);
+}
+
+// A design file written completely is well formed for a router.
+void checkWellFormed(const Outcome& outcome) {
+  DesignCheckOptions options;
+  // A net of a mutated board may name a pin whose pad its pattern lacks;
+  // the pins are left to the end-to-end designs (see the README).
+  options.checkPinReferences = false;
+  options.pinsMayBeLeftOut =
+      outcome.log.find("use padstacks without copper and were left out.") != std::string::npos;
+  const std::vector<std::string> faults = checkDesignFile(outcome.design, options);
+  if (faults.empty()) return;
+  for (const std::string& fault : faults) std::fprintf(stderr, "design file %s\n", fault.c_str());
+  std::abort();
+}
+
 Outcome translate(const std::string& input, const std::string& output, const std::string& log,
                   bool withFastPaths) {
   std::remove(output.c_str());
@@ -80,7 +118,10 @@ Outcome translate(const std::string& input, const std::string& output, const std
   const int status = runTranslator(6, argv);
   if (status != 0 && status != 1) std::abort();
   resetAllState();
-  return {status, contents(output), withoutMemoryFigures(contents(log))};
+  Outcome outcome{status, contents(output), withoutMemoryFigures(contents(log))};
+  leftNothingBeside(input, output, log, status);
+  if (status == 0) checkWellFormed(outcome);
+  return outcome;
 }
 
 }  // namespace

@@ -179,6 +179,11 @@ bool isNumber(const std::string& word) {
   return end == word.c_str() + word.size() && std::isfinite(value);
 }
 
+// Entries that hold numbers only (after their keyword): rule values and
+// placement properties.
+const std::set<std::string_view> NumberEntries = {"width", "spacing", "height", "power_dissipation",
+                                                  "length"};
+
 const std::set<std::string_view> ShapeForms = {"rect", "circle", "path", "polygon", "qarc"};
 // Entries that exist to hold a shape.
 const std::set<std::string_view> ShapeHolders = {"shape",        "keepout",      "via_keepout",
@@ -206,7 +211,9 @@ class Checker {
         fault(line, kind + " " + name + " is referenced but not defined");
       }
     }
-    for (const Node* pin : pinReferences_) checkPinReference(*pin);
+    if (options_.checkPinReferences) {
+      for (const Node* pin : pinReferences_) checkPinReference(*pin);
+    }
   }
 
  private:
@@ -232,6 +239,14 @@ class Checker {
     std::string parentHead(parent != nullptr ? parent->head() : "");
     std::vector<const Node*> args = words(list);
     const Node* first = args.empty() ? nullptr : args[0];
+
+    // Every entry opens with its keyword.
+    if (list.items.empty()) {
+      fault(list.line, "an empty entry ()");
+    } else if (list.items[0]->isList) {
+      fault(list.line, "an entry without a keyword");
+    }
+    checkNumbers(head, parentHead, args);
 
     if (ShapeForms.count(head) != 0) checkShape(list, head, args);
     if (ShapeHolders.count(head) != 0) {
@@ -301,6 +316,33 @@ class Checker {
     auto pins = imagePins_.find(image->second);
     if (pins == imagePins_.end() || pins->second.count(pin) == 0) {
       fault(reference.line, "pin reference " + text + " names no pin of image " + image->second);
+    }
+  }
+
+  // The entries whose words, from a place on, are numbers (rule values,
+  // places, pin and via positions) hold finite ones: a router cannot read
+  // "inf" or "nan". Shapes are checked by checkShape.
+  void checkNumbers(const std::string& head, const std::string& parentHead,
+                    const std::vector<const Node*>& args) {
+    size_t from = args.size();  // no numbers
+    size_t to = args.size();
+    if (NumberEntries.count(head) != 0) {
+      from = 0;
+    } else if (head == "place" && parentHead == "component") {
+      from = 1;  // (place REF X Y SIDE ROTATION)
+      to = std::min<size_t>(args.size(), 3);
+    } else if (head == "pin" && parentHead == "image" && args.size() >= 2) {
+      from = args.size() - 2;  // (pin PADSTACK [(rotate R)] NAME X Y)
+    } else if (head == "via" && parentHead == "wiring") {
+      from = 1;  // (via PADSTACK X Y ...)
+      to = std::min<size_t>(args.size(), 3);
+    }
+    for (size_t i = from; i < to; ++i) {
+      if (!isNumber(args[i]->word)) {
+        fault(args[i]->line,
+              "(" + head + " holds \"" + args[i]->word + "\" where a finite number belongs");
+        return;
+      }
     }
   }
 

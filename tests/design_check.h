@@ -14,6 +14,9 @@ struct DesignCheckOptions {
   // The translation left out pads whose padstacks have no copper (its log
   // says so): a net may still name such a pin, which its image lacks.
   bool pinsMayBeLeftOut = false;
+  // Whether the pin references of the nets are looked at (off: only the
+  // file's form, its numbers and its padstack and image references).
+  bool checkPinReferences = true;
 };
 
 // The faults of the design file `text`, one line each ("line N: ..."), in

@@ -82,6 +82,18 @@ TEST(DesignCheck, TellsEveryKindOfFault) {
                   "D)"),
        {"line 4: a name holding a control character: A\\x09B",
         "line 4: a name holding a control character: C\\x1FD"}},
+      {"an empty entry and one without a keyword",
+       designFile("()", "(image I ((pin P 1 0 0)))"),
+       {"line 3: an empty entry ()", "line 4: an entry without a keyword"}},
+      {"numbers that are not finite in rules, places, pins and vias",
+       designFile("(rule (width inf))", "(image I (pin P 1 0 nan)) " + padstack,
+                  "(component I (place U1 -inf 0 front 0 (place_rule (spacing inf))))",
+                  "(via P 1 nan)"),
+       {"line 3: (width holds \"inf\" where a finite number belongs",
+        "line 4: (pin holds \"nan\" where a finite number belongs",
+        "line 5: (place holds \"-inf\" where a finite number belongs",
+        "line 5: (spacing holds \"inf\" where a finite number belongs",
+        "line 6: (via holds \"nan\" where a finite number belongs"}},
   };
   for (const Case& c : cases) EXPECT_EQ(checkDesignFile(c.text), c.faults) << c.what;
 }
