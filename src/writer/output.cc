@@ -74,7 +74,9 @@ void flushBuffer(OutputStream& out) {
   if (size == 0) return;
   if (out.capturing) {
     out.captured.append(out.buffer.get(), size);
-  } else {
+  } else if (!out.failed) {
+    // Once writing failed (or the run was interrupted) the file is never
+    // completed: the rest is not written at all.
     errno = 0;
     if (out.file == nullptr || std::fwrite(out.buffer.get(), 1, size, out.file) != size) fail(out);
     lookForInterruption(out);
@@ -251,6 +253,7 @@ void output_internal::writeSlowly(std::string_view text) {
         out.captured.append(text);
         return;
       }
+      if (out.failed) return;
       errno = 0;
       if (out.file == nullptr ||
           std::fwrite(text.data(), 1, text.size(), out.file) != text.size()) {

@@ -378,6 +378,27 @@ TEST_F(PlaceRulesTest, PowerKeyNeedsItsExactSpelling) {
   EXPECT_EQ(takeOutputCapture(), "    (property \n     (power_dissipation -1)\n    )\n");
 }
 
+TEST_F(PlaceRulesTest, AValueBeyondTheFloatRangeStopsTheDesignFile) {
+  // The reader refuses such values; one that reaches the writer all the same
+  // is never written as "inf".
+  for (const char* value : {"1e999", "3e38 in"}) {
+    startFresh();
+    setUnits("mil");
+    CompInst* part = newCompInst("U1");
+    addAttr(part, "SPACE_PIN_PIN_FRONT", value);
+    writePlaceRules(part);
+    EXPECT_TRUE(outputNonFinite()) << value;
+    EXPECT_EQ(takeOutputCapture().find("inf"), std::string::npos) << value;
+  }
+  startFresh();
+  setUnits("mil");
+  CompInst* part = newCompInst("U1");
+  addAttr(part, "COMPONENT_HEIGHT", "1e39");
+  writeProperties(part);
+  EXPECT_TRUE(outputNonFinite());
+  EXPECT_EQ(takeOutputCapture().find("inf"), std::string::npos);
+}
+
 TEST_F(PlaceRulesTest, LockState) {
   struct Case {
     int fixed;
