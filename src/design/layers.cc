@@ -62,6 +62,11 @@ Layer* findLayer(const char* name) {
   return nullptr;
 }
 
+void setLayerNumber(Layer* layer, int16_t number) {
+  layer->number = number;
+  design().layerIndexStale = true;
+}
+
 Layer* findLayerByNumber(int16_t number) {
   Design& d = design();
   auto byNumber = [](const std::pair<int16_t, Layer*>& entry, int16_t n) {
@@ -79,7 +84,7 @@ Layer* findLayerByNumber(int16_t number) {
     d.layerIndexStale = false;
   }
   // A board has a few layers and every wire asks: a sorted array is the
-  // quickest to search, and the writer's threads may search it at once.
+  // quickest to search.
   auto found = std::lower_bound(d.layerByNumber.begin(), d.layerByNumber.end(), number, byNumber);
   return found != d.layerByNumber.end() && found->first == number ? found->second : nullptr;
 }

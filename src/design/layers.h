@@ -34,9 +34,14 @@ struct Layer {
 Layer* newLayer(const char* name);
 // First Layer in list order whose name equals `name` ignoring case.
 Layer* findLayer(const char* name);
-// First Layer in list order with that number, through Design::layerByNumber.
-// The index is rebuilt after the list changed; code that changes a Layer's
-// number after a lookup must set Design::layerIndexStale.
+// Gives `layer` its number: the one way a Layer's number changes, so that
+// the lookup by number finds it there.
+void setLayerNumber(Layer* layer, int16_t number);
+// First Layer in list order with that number, through Design::layerByNumber,
+// which is rebuilt at the first lookup after the list or a number changed.
+// REQUIRES: while the writer's threads may look layers up at once, the list
+// and the numbers stay as they are and the index has been built (one lookup
+// from the thread that starts them).
 Layer* findLayerByNumber(int16_t number);
 
 #endif  // ORVEX_DESIGN_LAYERS_H_

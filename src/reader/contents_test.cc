@@ -44,22 +44,14 @@ int countOf(const Shape* list) {
   return count;
 }
 
-Layer* layer(const char* name, int16_t number, int16_t type) {
-  Layer* l = newLayer(name);
-  l->number = number;
-  l->type = type;
-  design().layerIndexStale = true;
-  return l;
-}
-
 // The board of most tests below: a signal layer, the board layer, a plane and
 // a silkscreen, and one net.
 void startOnBoard(const char* text) {
   startReading(text);
-  layer("Top", 1, SignalLayerType);
-  layer("signal", 5, BoardLayerType);
-  layer("Power", 3, PlaneLayerType);
-  layer("TopSilk", 6, 0);
+  addLayer("Top", 1, SignalLayerType);
+  addLayer("signal", 5, BoardLayerType);
+  addLayer("Power", 3, PlaneLayerType);
+  addLayer("TopSilk", 6, 0);
   newNet("GND");
 }
 

@@ -128,7 +128,7 @@ int readLayerDef() {
   }
   Layer* layer = newLayer(layerName);
   if (layer == nullptr) return 1;
-  layer->number = number;
+  setLayerNumber(layer, number);
   layer->direction = direction;
   layer->type = type;
   layer->planeNet = planeNet;
@@ -139,8 +139,6 @@ int readLayerDef() {
   layer->viaToPadClearance = clearances[3];
   layer->viaToLineClearance = clearances[4];
   layer->viaToViaClearance = clearances[5];
-  // The number is set after the layer joined the list.
-  design().layerIndexStale = true;
 
   return closedBy(ended);
 }

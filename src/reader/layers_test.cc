@@ -82,16 +82,16 @@ TEST(FindLayer, IgnoresCaseAndReturnsTheOneNearerTheHead) {
 TEST(FindLayerByNumber, ReturnsTheFirstInListOrder) {
   startFresh();
   Layer* bottom = newLayer("Bottom");
-  bottom->number = 2;
+  setLayerNumber(bottom, 2);
   Layer* inner = newLayer("Inner");
-  inner->number = 1;
+  setLayerNumber(inner, 1);
   EXPECT_EQ(findLayerByNumber(1), inner);
   EXPECT_EQ(findLayerByNumber(2), bottom);
   EXPECT_EQ(findLayerByNumber(3), nullptr);
 
   // A Top defined later goes to the head and is found first from then on.
   Layer* top = newLayer("Top");
-  top->number = 1;
+  setLayerNumber(top, 1);
   EXPECT_EQ(findLayerByNumber(1), top);
   EXPECT_EQ(findLayerByNumber(2), bottom);
 }

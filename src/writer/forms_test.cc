@@ -16,14 +16,6 @@
 
 namespace {
 
-Layer* addLayer(const char* name, int16_t number, int16_t type) {
-  Layer* layer = newLayer(name);
-  layer->number = number;
-  layer->type = type;
-  design().layerIndexStale = true;
-  return layer;
-}
-
 PadStyle* addStyle(const char* name, uint16_t flags, float dx, float dy) {
   PadStyle* style = newPadStyle(name);
   addPadStyleFlags(style, flags);

@@ -21,14 +21,6 @@
 
 namespace {
 
-Layer* addLayer(const char* name, int16_t number, int16_t type) {
-  Layer* layer = newLayer(name);
-  layer->number = number;
-  layer->type = type;
-  design().layerIndexStale = true;
-  return layer;
-}
-
 Point* point(float x, float y) {
   Point* p = newRecord<Point>();
   p->x = x;

@@ -23,15 +23,6 @@
 
 namespace {
 
-Layer* addLayer(const char* name, int16_t number, int16_t type, Net* planeNet = nullptr) {
-  Layer* layer = newLayer(name);
-  layer->number = number;
-  layer->type = type;
-  layer->planeNet = planeNet;
-  design().layerIndexStale = true;
-  return layer;
-}
-
 // Shapes are given in input order and so end up newest first.
 Shape* addShape(PadStyle* style, int16_t layer, int16_t type) {
   Shape* shape = newRecord<Shape>();
@@ -151,7 +142,7 @@ TEST_F(NetworkTest, LongPinsListWrapsUnderTheHead) {
 TEST_F(NetworkTest, PinsMissingThePlaneAreExposedWithAFanoutRule) {
   Net* gnd = newNet("GND");
   addLayer("Top", 1, SignalLayerType);
-  addLayer("GNDPLANE", 2, PlaneLayerType, gnd);
+  addLayer("GNDPLANE", 2, PlaneLayerType)->planeNet = gnd;
   addLayer("Bottom", 3, SignalLayerType);
   PadStyle* smd = padStyle("SMD");
   addShape(smd, 1, Rect);
@@ -181,7 +172,7 @@ TEST_F(NetworkTest, PinsMissingThePlaneAreExposedWithAFanoutRule) {
 
 TEST_F(NetworkTest, ExposedPinsMakeTheLineWhenNoneWasGiven) {
   Net* gnd = newNet("GND");
-  addLayer("GNDPLANE", 2, PlaneLayerType, gnd);
+  addLayer("GNDPLANE", 2, PlaneLayerType)->planeNet = gnd;
   PadStyle* smd = padStyle("SMD");
   addShape(smd, 1, Rect);
   placeComponent("U1", smd);
@@ -196,7 +187,7 @@ TEST_F(NetworkTest, ExposedPinsMakeTheLineWhenNoneWasGiven) {
 TEST_F(NetworkTest, NetWithoutPlaneNeverGetsAFanoutRule) {
   Net* sig = newNet("SIG");
   Net* gnd = newNet("GND");
-  addLayer("GNDPLANE", 2, PlaneLayerType, gnd);
+  addLayer("GNDPLANE", 2, PlaneLayerType)->planeNet = gnd;
   PadStyle* smd = padStyle("SMD");
   addShape(smd, 1, Rect);
   placeComponent("U1", smd);
@@ -240,9 +231,9 @@ TEST_F(NetworkTest, PinMissesPlane) {
     Net* gnd = newNet("GND");
     Net* other = newNet("VCC");
     addLayer("Top", 1, SignalLayerType);
-    addLayer("GND1", 2, PlaneLayerType, gnd);
-    addLayer("VCC1", 3, PlaneLayerType, other);
-    addLayer("GND2", 4, PlaneLayerType, gnd);
+    addLayer("GND1", 2, PlaneLayerType)->planeNet = gnd;
+    addLayer("VCC1", 3, PlaneLayerType)->planeNet = other;
+    addLayer("GND2", 4, PlaneLayerType)->planeNet = gnd;
     addLayer("Bottom", 5, SignalLayerType);
     PadStyle* style = padStyle("S");
     for (int i = 0; i < c.count; ++i) addShape(style, c.shapes[i][0], c.shapes[i][1]);
@@ -273,7 +264,7 @@ TEST_F(NetworkTest, PadsThroughTheBoardThatConnectReachThePlane) {
     startFresh();
     Net* gnd = newNet("GND");
     addLayer("Top", 1, SignalLayerType);
-    addLayer("GND1", 2, PlaneLayerType, gnd);
+    addLayer("GND1", 2, PlaneLayerType)->planeNet = gnd;
     addLayer("Bottom", 3, SignalLayerType);
     PadStyle* style = padStyle("S");
     style->planeConnection = c.connection;
@@ -287,7 +278,7 @@ TEST_F(NetworkTest, PadsThroughTheBoardThatConnectReachThePlane) {
 
 TEST_F(NetworkTest, PinsThatResolveToNoPadNeverMissThePlane) {
   Net* gnd = newNet("GND");
-  addLayer("GND1", 2, PlaneLayerType, gnd);
+  addLayer("GND1", 2, PlaneLayerType)->planeNet = gnd;
   PadStyle* style = padStyle("S");
   addShape(style, 1, Rect);
   Placed placed = placeComponent("U1", style);

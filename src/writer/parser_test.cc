@@ -23,18 +23,6 @@ class Parser : public testing::Test {
  protected:
   void SetUp() override { startFresh(); }
   void TearDown() override { stopLogCapture(); }
-
-  // Appends a layer at the tail, so the list holds exactly the order given.
-  Layer* addLayer(const char* name, int16_t number, int16_t type) {
-    Layer* layer = newRecord<Layer>();
-    layer->name = copyString(name);
-    layer->number = number;
-    layer->type = type;
-    Layer** tail = &design().layers;
-    while (*tail != nullptr) tail = &(*tail)->next;
-    *tail = layer;
-    return layer;
-  }
 };
 
 TEST_F(Parser, ParserSectionListsTheSignalLayersInListOrder) {

@@ -15,14 +15,6 @@
 
 namespace {
 
-Layer* addLayer(const char* name, int16_t number, int16_t type) {
-  Layer* layer = newLayer(name);
-  layer->number = number;
-  layer->type = type;
-  design().layerIndexStale = true;
-  return layer;
-}
-
 class WriteShapeTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -41,20 +41,6 @@ Shape* addPiece(float x1, float y1, float x2, float y2, float width = 0) {
   return piece;
 }
 
-Layer* addLayer(const char* name, int16_t number, int16_t type, int16_t direction = 0) {
-  Layer* layer = newLayer(name);
-  layer->number = number;
-  layer->type = type;
-  layer->direction = direction;
-  for (float* value : {&layer->width, &layer->padToLineClearance, &layer->padToPadClearance,
-                       &layer->lineToLineClearance, &layer->viaToPadClearance,
-                       &layer->viaToLineClearance, &layer->viaToViaClearance}) {
-    *value = -1.0f;
-  }
-  design().layerIndexStale = true;
-  return layer;
-}
-
 Points pointsOf(const Shape* shape) {
   Points points;
   for (const Point* p = shape->firstPoint; p != nullptr; p = p->next)

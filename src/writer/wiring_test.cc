@@ -42,14 +42,6 @@ Shape* addWire(int16_t type, int16_t layer, float width, const Points& points, N
   return shape;
 }
 
-Layer* addLayer(const char* name, int16_t number, int16_t type) {
-  Layer* layer = newLayer(name);
-  layer->number = number;
-  layer->type = type;
-  design().layerIndexStale = true;
-  return layer;
-}
-
 // A style with a round shape on every signal layer.
 PadStyle* addStyle(const char* name, uint16_t flags) {
   PadStyle* style = newPadStyle(name);

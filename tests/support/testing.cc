@@ -14,6 +14,7 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "design/design.h"
+#include "design/layers.h"
 #include "design/shapes.h"
 #include "design/wires.h"
 #include "driver/run.h"
@@ -32,6 +33,19 @@ void startReading(const char* text, const char* units) {
   pushSource(nullptr, nullptr, text, "# ()\"");
   installOrvexSettings();
   design().designUnits = units != nullptr ? copyString(units) : nullptr;
+}
+
+Layer* addLayer(const char* name, int16_t number, int16_t type, int16_t direction) {
+  Layer* layer = newLayer(name);
+  setLayerNumber(layer, number);
+  layer->type = type;
+  layer->direction = direction;
+  for (float* value : {&layer->width, &layer->padToLineClearance, &layer->padToPadClearance,
+                       &layer->lineToLineClearance, &layer->viaToPadClearance,
+                       &layer->viaToLineClearance, &layer->viaToViaClearance}) {
+    *value = -1.0f;
+  }
+  return layer;
 }
 
 Point* makePoint(float x, float y) {

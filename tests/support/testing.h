@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+struct Layer;
 struct Point;
 struct Shape;
 
@@ -19,6 +20,11 @@ void startFresh();
 // startFresh(), then pushes `text` as the only source under the ORVEX
 // settings and sets the design units (null: none).
 void startReading(const char* text, const char* units = "mil");
+
+// A Layer as a layerDef item gives it, in the place newLayer gives it: its
+// number (through setLayerNumber), type and routing direction, no plane net,
+// and its width and six clearances unset (-1).
+Layer* addLayer(const char* name, int16_t number, int16_t type, int16_t direction = 0);
 
 // A Point from the arena.
 Point* makePoint(float x, float y);
