@@ -1,10 +1,11 @@
 #include "base/fastpaths.h"
 
 const FastPathSwitch FastPathSwitches[] = {
-    {"lineScanner", &FastPaths::lineScanner},         {"numberTiers", &FastPaths::numberTiers},
-    {"wholeLines", &FastPaths::wholeLines},           {"quickItems", &FastPaths::quickItems},
-    {"keywordShortcut", &FastPaths::keywordShortcut}, {"prefetch", &FastPaths::prefetch},
-    {"wiringThreads", &FastPaths::wiringThreads},     {nullptr, nullptr},
+    {"lineScanner", &FastPaths::lineScanner},
+    {"numberTiers", &FastPaths::numberTiers},
+    {"commonForms", &FastPaths::commonForms},
+    {"wiringThreads", &FastPaths::wiringThreads},
+    {nullptr, nullptr},
 };
 
 namespace {

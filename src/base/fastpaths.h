@@ -15,18 +15,10 @@ struct FastPaths {
   // and up to nine more) are read in one pass before the general
   // classification would look at them.
   bool numberTiers = true;
-  // A board line or via written alone on its line in the common form is
-  // read from the bytes of the line before the line is split.
-  bool wholeLines = true;
-  // A board line or via whose tokens all stand in the current line is read
-  // from the line's token table in one step.
-  bool quickItems = true;
-  // An item loop takes the "(" and the keyword of the next item straight
-  // from the current line's tokens.
-  bool keywordShortcut = true;
-  // The net records a reader or the wiring section asks for next are loaded
-  // into the cache ahead of the lookup.
-  bool prefetch = true;
+  // A board line, via or free pad written alone on its line in one of the
+  // common forms (tokens/ahead.h) is matched on the bytes of its line before
+  // the line is split, and the reader applies what it holds.
+  bool commonForms = true;
   // The wiring section formats its items on worker threads. With
   // `wiringThreadCount` 0 a large section gets one thread per core, at most
   // eight; any other count is used as it is for every section of more than

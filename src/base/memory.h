@@ -31,18 +31,6 @@ T* newRecord() {
   return new (block) T();
 }
 
-// Starts loading the cache line at `address` for a read soon after; only a
-// hint, never a fault, whatever the address. Written out for x86-64, where
-// the compiler's own prefetch can be dropped as dead code around a size
-// computed from two pointers.
-inline void prefetchForRead(const void* address) {
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
-#else
-  __builtin_prefetch(address);
-#endif
-}
-
 // The allocator of a standard container that holds a large table read in
 // no order (an index): its memory comes from allocateTable.
 template <class T>

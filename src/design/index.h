@@ -36,20 +36,6 @@ class FoldedIndex {
     slots_[at] = slotFor(hash, entries_.size() - 1);
   }
 
-  // Prepares a find(name) that follows soon, after the finds of the names
-  // prepared before it: the slot of `name` starts loading now, and the entry
-  // of the name prepared Lag calls before, whose slot has had time to
-  // arrive. Only the cache is touched: the table is too large to stay there
-  // while a large input streams past.
-  void prefetch(std::string_view name) {
-    if (slots_.empty()) return;
-    const uint64_t hash = foldedHash(name);
-    prefetchForRead(&slots_[static_cast<size_t>(hash) & (slots_.size() - 1)]);
-    uint64_t& pending = pending_[prepared_++ % Lag];
-    if (pending != 0) prefetchEntry(pending);
-    pending = hash;
-  }
-
   // The record filed under `name` ignoring case, or null.
   T* find(std::string_view name) const {
     if (entries_.empty()) return nullptr;
@@ -76,20 +62,6 @@ class FoldedIndex {
   }
 
   static constexpr size_t NoEntry = SIZE_MAX;
-
-  // Names between the load of a slot and the load of its entry.
-  static constexpr size_t Lag = 4;
-
-  // Starts loading the entry a find of this hash is likely to compare.
-  void prefetchEntry(uint64_t hash) const {
-    for (size_t at = static_cast<size_t>(hash) & (slots_.size() - 1); slots_[at] != 0;
-         at = (at + 1) & (slots_.size() - 1)) {
-      if ((slots_[at] ^ hash) >> 32 == 0) {
-        prefetchForRead(&entries_[static_cast<size_t>(slots_[at] & 0xffffffff) - 1]);
-        return;
-      }
-    }
-  }
 
   // The entry of `slot` when it is filed under `name` (of that hash), else NoEntry.
   size_t match(uint64_t slot, uint64_t hash, std::string_view name) const {
@@ -149,9 +121,6 @@ class FoldedIndex {
 
   std::vector<uint64_t, TableAllocator<uint64_t>> slots_;
   std::vector<Entry, TableAllocator<Entry>> entries_;  // in the order the names were first filed
-  // The hashes of the names prepared last (0 for none), by call number.
-  uint64_t pending_[Lag] = {};
-  size_t prepared_ = 0;
 };
 
 #endif  // ORVEX_DESIGN_INDEX_H_

@@ -72,24 +72,4 @@ TEST(FoldedIndex, FoldsTheCapitalsAToZAndNoOtherByte) {
   }
 }
 
-TEST(FoldedIndex, PreparedLookupsFindWhatOthersFind) {
-  // Names prepared on an empty table, then while it grows (the hashes of
-  // names prepared before a growth are used after it), absent ones too.
-  FoldedIndex<Named> index;
-  index.prefetch("N1");
-  std::vector<Named> records(5000);
-  for (int i = 0; i < 5000; ++i) {
-    index.prefetch("n" + std::to_string(i));
-    index.prefetch("absent" + std::to_string(i));
-    index.put("N" + std::to_string(i), &records[static_cast<size_t>(i)]);
-  }
-  for (int i = 4999; i >= 0; --i) {
-    const std::string name = "n" + std::to_string(i);
-    index.prefetch(name);
-    index.prefetch("");
-    ASSERT_EQ(index.find(name), &records[static_cast<size_t>(i)]) << name;
-  }
-  EXPECT_EQ(index.find("absent1"), nullptr);
-}
-
 }  // namespace

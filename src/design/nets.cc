@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "base/fastpaths.h"
 #include "base/memory.h"
 #include "base/text.h"
 #include "design/design.h"
@@ -77,10 +76,6 @@ Net* newNet(const char* name) {
 
 Net* findNet(const char* name) {
   return name != nullptr ? findNet(std::string_view(name)) : nullptr;
-}
-
-void prefetchNet(std::string_view name) {
-  if (fastPaths().prefetch) design().netByName.prefetch(name);
 }
 
 Net* findNet(std::string_view name) {

@@ -100,9 +100,6 @@ Net* newNet(const char* name);
 Net* findNet(std::string_view name);
 // The same for a text with an end mark; null finds nothing.
 Net* findNet(const char* name);
-// Prepares a findNet(name) that follows soon, after the findNet of the
-// names prepared before it (it only warms the cache).
-void prefetchNet(std::string_view name);
 NetNode* addNetNode(Net* net, const char* component, const char* pin);
 
 #endif  // ORVEX_DESIGN_NETS_H_

@@ -32,8 +32,8 @@ void indexStyle(std::unordered_map<std::string, PadStyle*>& index, PadStyle* sty
   }
 }
 
-PadStyle* indexed(const std::unordered_map<std::string, PadStyle*>& index, const char* name) {
-  auto entry = index.find(name);
+PadStyle* indexed(const std::unordered_map<std::string, PadStyle*>& index, std::string_view name) {
+  auto entry = index.find(std::string(name));
   return entry == index.end() ? nullptr : entry->second;
 }
 
@@ -62,8 +62,7 @@ namespace {
 
 // The first style from the head whose name equals `name` exactly and whose
 // flags share a bit with `mask`.
-PadStyle* findExactPadStyle(const char* name, uint16_t mask) {
-  if (name == nullptr) return nullptr;
+PadStyle* findExactPadStyle(std::string_view name, uint16_t mask) {
   const Design& d = design();
   if (mask == viaDef) return indexed(d.viaStyleByName, name);
   if (mask == padDef) return indexed(d.padStyleByName, name);
@@ -86,8 +85,12 @@ PadStyle* findExactPadStyle(const char* name, uint16_t mask) {
 }  // namespace
 
 PadStyle* findPadStyle(const char* name, uint16_t mask) {
+  return name != nullptr ? findPadStyle(std::string_view(name), mask) : nullptr;
+}
+
+PadStyle* findPadStyle(std::string_view name, uint16_t mask) {
   PadStyle* exact = findExactPadStyle(name, mask);
-  if (exact != nullptr || name == nullptr || !design().newerDialect) return exact;
+  if (exact != nullptr || !design().newerDialect) return exact;
   // Files of the newer form may spell a style reference in another case.
   for (PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
     if ((style->flags & mask) != 0 && style->name != nullptr &&

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct Point;
 struct Shape;
@@ -49,6 +50,8 @@ void addPadStyleFlags(PadStyle* style, uint16_t flags);
 // share a bit with `mask`. Once the design is marked as written in the newer
 // form (Design::newerDialect), a name that no style has exactly finds the
 // first style from the head whose name equals it ignoring case.
+PadStyle* findPadStyle(std::string_view name, uint16_t mask);
+// The same for a text that ends with a NUL byte; null finds nothing.
 PadStyle* findPadStyle(const char* name, uint16_t mask);
 // The name under which the style's padstack is written: "QRZVIA_" + name for
 // a via style that shares its exact name with a pad style (always compared

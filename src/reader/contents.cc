@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/fastpaths.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/numbers.h"
@@ -21,9 +20,9 @@
 #include "design/wires.h"
 #include "reader/items.h"
 #include "reader/placed.h"
-#include "reader/quick.h"
 #include "reader/shapes.h"
 #include "reader/values.h"
+#include "tokens/ahead.h"
 #include "tokens/cursor.h"
 
 namespace {
@@ -273,27 +272,41 @@ bool addLineWire(const LineItem& item, int16_t layer) {
   return true;
 }
 
-// A board wire on a line of its own in the common form, read before the
-// line is split: 1, 0 when the next line is not one (nothing read), or -1
+// The points of `item` as a Path on `layer`, with its width and net. Null
 // when memory is short.
-int readWholeBoardLine(int16_t layer) {
-  WholeLine whole;
-  if (!whole.present()) return 0;
-  LineItem item;
-  float* ends = item.ends;
-  whole.blanks();
-  if (!whole.literal("(line (pt ") || !whole.number(&ends[0], ' ') || !whole.literal(" ") ||
-      !whole.number(&ends[1], ')') || !whole.literal(") (pt ") || !whole.number(&ends[2], ' ') ||
-      !whole.literal(" ") || !whole.number(&ends[3], ')') || !whole.literal(") (width ") ||
-      !whole.number(&item.width, ')') || !whole.literal(") (netNameRef ") || !whole.name(')') ||
-      !whole.literal("))") || !whole.lineEnd()) {
-    return 0;
+Shape* lineShape(const LineItem& item, int16_t layer) {
+  Shape* line = newRecord<Shape>();
+  if (line == nullptr) return nullptr;
+  line->type = Path;
+  line->layer = layer;
+  line->width = item.width;
+  line->net = item.net;
+  for (int i = 0; i < item.points; ++i) {
+    Point* point = newPoint(item.ends[2 * i], item.ends[2 * i + 1]);
+    if (point == nullptr) return nullptr;
+    appendPoint(line, point);
   }
-  item.net = findNet(whole.nameView());
-  if (item.net == nullptr) return 0;
-  whole.take(whole.nameCode());
-  item.points = 2;
-  return addLineWire(item, layer) ? 1 : -1;
+  return line;
+}
+
+// A line drawn on the board: an outline piece on the board layer, a board
+// wire held by its end points on any other. 1 when memory is short.
+int applyBoardLine(const LineItem& item, int16_t layer, bool onBoardLayer) {
+  if (!onBoardLayer) return addLineWire(item, layer) ? 0 : 1;
+  Shape* line = lineShape(item, layer);
+  return line != nullptr ? keepLineOrArc(nullptr, true, line) : 1;
+}
+
+// The line item a line of a common form holds; false when it names a net
+// that was not read before (the item reader says so).
+bool lineItemOf(const FormFields& fields, LineItem* item) {
+  *item = LineItem{};
+  item->points = 2;
+  std::copy(fields.numbers, fields.numbers + 4, item->ends);
+  item->width = fields.numbers[4];
+  if (fields.form != CommonForm::NetLine) return true;
+  item->net = findNet(fields.names[0]);
+  return item->net != nullptr;
 }
 
 }  // namespace
@@ -340,10 +353,19 @@ int readLayerContents(PatternDef* pattern) {
   const auto onBoardLayer = [&] {
     return onBoard && layer != nullptr && layer->type == BoardLayerType;
   };
-  // The board's copper lines, most of a board, are read a line at a time,
-  // once the layer they are drawn on is known.
-  const auto quickItem = [&] {
-    return onBoard && layer != nullptr && !onBoardLayer() ? readWholeBoardLine(layerNumber) : 0;
+  // Most of a board is its copper and its outline, lines written one to a
+  // line in a common form: once the layer they are drawn on is known, such
+  // a line is taken whole and applied as the line items read here are.
+  const auto readFormLine = [&] {
+    if (!onBoard || layer == nullptr) return 0;
+    FormFields fields;
+    LineItem item;
+    if (!matchFormLine({CommonForm::NetLine, CommonForm::Line}, &fields) ||
+        !lineItemOf(fields, &item)) {
+      return 0;
+    }
+    takeFormLine(fields);
+    return applyBoardLine(item, layerNumber, onBoardLayer()) == 0 ? 1 : -1;
   };
   int status = readItems(
       [&] {
@@ -367,15 +389,12 @@ int readLayerContents(PatternDef* pattern) {
             }
           }
         } else if (equalsIgnoreCase(tokenText, "line")) {
-          if (onBoard && !boardLayer) {
-            // Copper: a board wire held by its end points.
-            LineItem item;
-            if (readLineItem(&item) != 0) return 1;
-            if (!addLineWire(item, layerNumber)) return 1;
-          } else {
-            Shape* line = readLine(layerNumber);
-            if (line == nullptr || keepLineOrArc(pattern, boardLayer, line) != 0) return 1;
-          }
+          LineItem item;
+          if (readLineItem(&item) != 0) return 1;
+          if (onBoard) return applyBoardLine(item, layerNumber, boardLayer);
+          Shape* line = lineShape(item, layerNumber);
+          if (line == nullptr) return 1;
+          pushShape(&pattern->graphics, line);
         } else if (equalsIgnoreCase(tokenText, "arc")) {
           Shape* arc = readArc(layerNumber, boardLayer ? 1 : 0);
           if (arc == nullptr || keepLineOrArc(pattern, boardLayer, arc) != 0) return 1;
@@ -419,54 +438,15 @@ int readLayerContents(PatternDef* pattern) {
         }
         return 0;
       },
-      quickItem);
+      readFormLine);
   // The ")" just read closes the group; contents of a layer the board does
   // not have were dropped.
   if (status == 0 && onBoard && layer != nullptr) noteLayerContentsEnd(layerNumber);
   return status;
 }
 
-namespace {
-
-// A line in its common form, (pt X Y) (pt X Y) (width W) (netNameRef NAME) in
-// any order, read in one step: 0, or -1 for any other form, whose tokens are
-// left to the general item loop.
-int readQuickLine(LineItem* line) {
-  if (!fastPaths().quickItems) return -1;
-  QuickItem quick;
-  // The net's place in the index is loaded while the points are read: its
-  // name stands after (pt X Y) (pt X Y) (width W) (netNameRef.
-  prefetchNet(quick.textAfter(15, "netNameRef"));
-  LineItem read;
-  std::string_view keyword;
-  while (quick.openItem(&keyword)) {
-    if (isKeyword(keyword, "pt") || isKeyword(keyword, "point")) {
-      const int at = read.points == 0 ? 0 : 2;
-      if (!quick.length(&read.ends[at]) || !quick.length(&read.ends[at + 1]) || !quick.word(")")) {
-        return -1;
-      }
-      if (read.points < 2) ++read.points;
-    } else if (isKeyword(keyword, "width")) {
-      if (!quick.length(&read.width) || !quick.word(")")) return -1;
-    } else if (isKeyword(keyword, "netNameRef")) {
-      if (!quick.name()) return -1;
-      read.net = findNet(quick.nameView());
-      if (read.net == nullptr || !quick.word(")")) return -1;
-    } else {
-      return -1;
-    }
-  }
-  if (!quick.word(")")) return -1;
-  quick.take();
-  *line = read;
-  return 0;
-}
-
-}  // namespace
-
 int readLineItem(LineItem* line) {
   *line = LineItem{};
-  if (readQuickLine(line) == 0) return 0;
   return readItems([&] {
     if (isPointKeyword(tokenText)) {
       // The first point starts the line; each later one moves its end.
@@ -488,18 +468,7 @@ int readLineItem(LineItem* line) {
 Shape* readLine(int16_t layer) {
   LineItem item;
   if (readLineItem(&item) != 0) return nullptr;
-  Shape* line = newRecord<Shape>();
-  if (line == nullptr) return nullptr;
-  line->type = Path;
-  line->layer = layer;
-  line->width = item.width;
-  line->net = item.net;
-  for (int i = 0; i < item.points; ++i) {
-    Point* point = newPoint(item.ends[2 * i], item.ends[2 * i + 1]);
-    if (point == nullptr) return nullptr;
-    appendPoint(line, point);
-  }
-  return line;
+  return lineShape(item, layer);
 }
 
 Shape* readArc(int16_t layer, int32_t onBoardLayer) {

@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/fastpaths.h"
 #include "base/messages.h"
 #include "base/text.h"
 #include "tokens/sources.h"
@@ -84,41 +83,6 @@ int readToken() {
   if (nextToken(&tokenCode, tokenText, 0) == 0) return 0;
   noteExpected("a word", nullptr);
   return 1;
-}
-
-namespace {
-
-// Reads `keyword` into the current token as readToken() would; false for a
-// keyword that readToken() would cut.
-bool takeKeyword(const Token& keyword, const char* line) {
-  if (keyword.length >= TokenTextSize - 1) return false;
-  std::memcpy(tokenText, line + keyword.start, static_cast<size_t>(keyword.length));
-  tokenText[keyword.length] = '\0';
-  tokenCode = keyword.code;
-  return true;
-}
-
-}  // namespace
-
-bool quickItemStart() {
-  if (!fastPaths().keywordShortcut) return false;
-  int32_t count = 0;
-  const char* line = nullptr;
-  const Token* tokens = tokensAhead(&count, &line);
-  if (count < 2 || tokens[0].length != 1 || line[tokens[0].start] != '(') return false;
-  if (!takeKeyword(tokens[1], line)) return false;
-  passTokens(2);
-  return true;
-}
-
-bool quickKeyword() {
-  if (!fastPaths().keywordShortcut) return false;
-  int32_t count = 0;
-  const char* line = nullptr;
-  const Token* tokens = tokensAhead(&count, &line);
-  if (count < 1 || !takeKeyword(tokens[0], line)) return false;
-  passTokens(1);
-  return true;
 }
 
 int expectClose() {

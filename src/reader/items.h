@@ -27,12 +27,10 @@ int closedBy(int matchResult);
 // the group ends there as if closed.
 constexpr int GroupDone = 2;
 
-// The "(" and the keyword of the next item when both stand in the current
-// line's table: passed, with the keyword read into tokenText as readToken()
-// reads it. False, with nothing passed, otherwise.
-bool quickItemStart();
-// The same for the keyword alone, once its "(" was read.
-bool quickKeyword();
+// The form reader of a group whose items have no common form.
+struct NoFormLine {
+  int operator()() const { return 0; }
+};
 
 // The one item loop of every group: for each "(" that follows, reads the
 // item's keyword into tokenText and calls `readItem()`, which consumes the
@@ -41,21 +39,20 @@ bool quickKeyword();
 // when an item returns GroupDone (`ended` is then 0). Non-zero, and `ended`
 // left alone, as soon as a keyword cannot be read or an item fails.
 //
-// Before each item `quickItem()` may read a whole item of a common form at
-// once, leaving everything as the loop and `readItem()` would: it gives 1
-// then, 0 when the next item is not of that form (nothing read), or -1 when
-// it failed.
-template <class ItemReader, class QuickReader>
-int walkItems(ItemReader&& readItem, int* ended, QuickReader&& quickItem) {
+// Before each item, `readFormLine()` may take the item's whole line when it
+// holds the item in a common form (tokens/ahead.h) and apply what it holds
+// as `readItem()` applies what it reads: it gives 1 then, 0 when it took
+// nothing, or -1 when applying failed. The current token is not set by it:
+// the loop reads the next token into it before anything looks at it.
+template <class ItemReader, class FormReader = NoFormLine>
+int walkItems(ItemReader&& readItem, int* ended, FormReader&& readFormLine = FormReader{}) {
   int matched = 0;
   for (;;) {
-    const int quick = quickItem();
-    if (quick < 0) return 1;
-    if (quick > 0) continue;
-    if (!quickItemStart()) {
-      if ((matched = matchNext("(", tokenText)) != 0) break;
-      if (!quickKeyword() && readToken() != 0) return 1;
-    }
+    const int form = readFormLine();
+    if (form < 0) return 1;
+    if (form > 0) continue;
+    if ((matched = matchNext("(", tokenText)) != 0) break;
+    if (readToken() != 0) return 1;
     int status = readItem();
     if (status == GroupDone) {
       *ended = 0;
@@ -67,26 +64,12 @@ int walkItems(ItemReader&& readItem, int* ended, QuickReader&& quickItem) {
   return 0;
 }
 
-// walkItems() without a quick reader.
-template <class ItemReader>
-int walkItems(ItemReader&& readItem, int* ended) {
-  return walkItems(readItem, ended, [] { return 0; });
-}
-
 // walkItems(), then the token that ended the loop must close the group:
 // 0 when every item was read and the group was closed by ")".
-template <class ItemReader>
-int readItems(ItemReader&& readItem) {
+template <class ItemReader, class FormReader = NoFormLine>
+int readItems(ItemReader&& readItem, FormReader&& readFormLine = FormReader{}) {
   int ended = 0;
-  if (walkItems(readItem, &ended) != 0) return 1;
-  return closedBy(ended);
-}
-
-// readItems() with a quick reader, as walkItems() takes one.
-template <class ItemReader, class QuickReader>
-int readItems(ItemReader&& readItem, QuickReader&& quickItem) {
-  int ended = 0;
-  if (walkItems(readItem, &ended, quickItem) != 0) return 1;
+  if (walkItems(readItem, &ended, readFormLine) != 0) return 1;
   return closedBy(ended);
 }
 

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/fastpaths.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -19,9 +18,9 @@
 #include "design/styles.h"
 #include "design/units.h"
 #include "reader/items.h"
-#include "reader/quick.h"
 #include "reader/shapes.h"
 #include "reader/values.h"
+#include "tokens/ahead.h"
 #include "tokens/cursor.h"
 
 namespace {
@@ -100,27 +99,61 @@ void markStyleUsed(PadStyle* style) {
   addPadStyleFlags(style, flags);
 }
 
-// A board via on a line of its own in the common form, read before the line
-// is split: 1, 0 when the next line is not one (nothing read), or -1 when
-// memory is short.
-int readWholeBoardVia() {
-  WholeLine whole;
-  if (!whole.present()) return 0;
+// The style a via or pad item names, found among the styles of its kind
+// (via styles for viaStyleRef) and marked used. Null when there is none.
+PadStyle* namedStyle(std::string_view name, bool viaStyle) {
+  PadStyle* style = findPadStyle(name, viaStyle ? viaDef : padDef);
+  if (style != nullptr) markStyleUsed(style);
+  return style;
+}
+
+// What a via or pad item of the board gives its FreePad.
+struct FreePadItem {
+  PadStyle* style = nullptr;
+  bool located = false;
   float x = 0.0f;
   float y = 0.0f;
-  whole.blanks();
-  if (!whole.literal("(via (viaStyleRef ") || !whole.name(')')) return 0;
-  PadStyle* style = findPadStyle(whole.nameText(), viaDef);
-  if (style == nullptr || !whole.literal(") (pt ") || !whole.number(&x, ' ') ||
-      !whole.literal(" ") || !whole.number(&y, ')') || !whole.literal(") (netNameRef ") ||
-      !whole.name(')') || !whole.literal("))") || !whole.lineEnd()) {
-    return 0;
+  Net* net = nullptr;
+  float rotation = 0.0f;
+  int32_t flipped = 0;
+};
+
+// The FreePad of a board via (`kind` 1) or pad (2) at the head of `list`. It
+// is written as a via with its padstack at its place, so both must be known:
+// 1, with a log line, when one is missing, and 1 when memory is short.
+int applyBoardVia(const FreePadItem& item, int16_t kind, BlockList<FreePad>* list) {
+  const char* name = kind == 2 ? "pad" : "via";
+  if (item.style == nullptr) {
+    logPrintf("# ERROR: board %s item has no viaStyleRef or padStyleRef.\n", name);
+    noteReadFailure("board %s item has no viaStyleRef or padStyleRef", name);
+    return 1;
   }
-  Net* net = findNet(whole.nameView());
-  if (net == nullptr) return 0;
-  whole.take(whole.nameCode());
-  markStyleUsed(style);
-  return newFreePad(&design().freePads, 1, style, net, x, y) != nullptr ? 1 : -1;
+  if (!item.located) {
+    logPrintf("# ERROR: board %s item has no pt or point.\n", name);
+    noteReadFailure("board %s item has no pt or point", name);
+    return 1;
+  }
+  FreePad* pad = newFreePad(list, kind, item.style, item.net, item.x, item.y);
+  if (pad == nullptr) return 1;
+  pad->rotation = item.rotation;
+  pad->flipped = static_cast<int8_t>(item.flipped);
+  return 0;
+}
+
+// The board via or pad a line of a common form holds, with the kind of its
+// item; false when it names a style or a net that was not read before (the
+// item reader says so).
+bool freePadItemOf(const FormFields& fields, FreePadItem* item, int16_t* kind) {
+  *item = FreePadItem{};
+  item->net = findNet(fields.names[1]);
+  if (item->net == nullptr) return false;
+  const bool via = fields.form == CommonForm::Via;
+  *kind = via ? 1 : 2;
+  item->style = namedStyle(fields.names[0], via);
+  item->located = true;
+  item->x = fields.numbers[0];
+  item->y = fields.numbers[1];
+  return item->style != nullptr;
 }
 
 }  // namespace
@@ -134,8 +167,20 @@ int readMultiLayer() {
         if (equalsIgnoreCase(tokenText, "polyKeepOut")) return readBoardKeepout();
         return skipItem("multiLayer");
       },
-      // The board's vias, as many as its lines, are read a line at a time.
-      [] { return readWholeBoardVia(); });
+      // The board's vias and free pads, as many as its lines, are mostly
+      // written one to a line in a common form: such a line is taken whole
+      // and applied as the via and pad items read here are.
+      [] {
+        FormFields fields;
+        FreePadItem item;
+        int16_t kind = 0;
+        if (!matchFormLine({CommonForm::Via, CommonForm::Pad}, &fields) ||
+            !freePadItemOf(fields, &item, &kind)) {
+          return 0;
+        }
+        takeFormLine(fields);
+        return applyBoardVia(item, kind, &design().freePads) == 0 ? 1 : -1;
+      });
   // The ")" just read closes the group.
   Design& d = design();
   if (status == 0 && d.firstMultiLayerEnd < 0) d.firstMultiLayerEnd = lastTokenOffset();
@@ -285,79 +330,23 @@ int readPatternInstance() {
   return closedBy(ended);
 }
 
-namespace {
-
-// A board via or pad in its common form, (viaStyleRef NAME) (pt X Y)
-// (netNameRef NAME) in any order, read in one step: 0, 1 when memory is
-// short, or -1 for any other form, whose tokens are left to the general
-// item loop.
-int readQuickFreePad(int16_t kind, BlockList<FreePad>* list) {
-  if (!fastPaths().quickItems) return -1;
-  QuickItem quick;
-  // The net's place in the index is loaded while the rest is read: its name
-  // stands after (viaStyleRef NAME) (pt X Y) (netNameRef.
-  prefetchNet(quick.textAfter(10, "netNameRef"));
-  PadStyle* style = nullptr;
-  Net* net = nullptr;
-  bool located = false;
-  float x = 0.0f;
-  float y = 0.0f;
-  std::string_view keyword;
-  while (quick.openItem(&keyword)) {
-    const bool viaStyle = isKeyword(keyword, "viaStyleRef");
-    if (viaStyle || isKeyword(keyword, "padStyleRef")) {
-      // A second style reference marks the first one too: the general way.
-      if (style != nullptr || !quick.name()) return -1;
-      style = findPadStyle(quick.nameText(), viaStyle ? viaDef : padDef);
-      if (style == nullptr || !quick.word(")")) return -1;
-    } else if (isKeyword(keyword, "pt") || isKeyword(keyword, "point")) {
-      if (!quick.length(&x) || !quick.length(&y) || !quick.word(")")) return -1;
-      located = true;
-    } else if (isKeyword(keyword, "netNameRef")) {
-      if (!quick.name()) return -1;
-      net = findNet(quick.nameView());
-      if (net == nullptr || !quick.word(")")) return -1;
-    } else {
-      return -1;
-    }
-  }
-  if (style == nullptr || !located || !quick.word(")")) return -1;
-  quick.take();
-  markStyleUsed(style);
-  return newFreePad(list, kind, style, net, x, y) != nullptr ? 0 : 1;
-}
-
-}  // namespace
-
 int readFreePad(int16_t kind, BlockList<FreePad>* list) {
-  if (list != nullptr) {
-    const int quick = readQuickFreePad(kind, list);
-    if (quick >= 0) return quick;
-  }
-  bool located = false;
-  float x = 0.0f;
-  float y = 0.0f;
-  Net* net = nullptr;
-  PadStyle* style = nullptr;
-  float rotation = 0.0f;
-  int32_t flipped = 0;
-
+  FreePadItem item;
   int ended = 0;
   int status = walkItems(
       [&] {
         bool viaStyle = equalsIgnoreCase(tokenText, "viaStyleRef");
         if (viaStyle || equalsIgnoreCase(tokenText, "padStyleRef")) {
           if (readToken() != 0) return 1;
-          style = findPadStyle(tokenText, viaStyle ? viaDef : padDef);
-          if (style == nullptr) {
+          item.style = namedStyle(tokenText, viaStyle);
+          if (item.style == nullptr) {
             noteReadFailure("no %s style named \"%s\"", viaStyle ? "via" : "pad", tokenText);
             return 1;
           }
-          markStyleUsed(style);
           if (expectClose() != 0) return 1;
         } else if (isPointKeyword(tokenText)) {
-          if (readPointValues(&x, &y) != 0 || expectClose() != 0) return 1;
-          located = true;
+          if (readPointValues(&item.x, &item.y) != 0 || expectClose() != 0) return 1;
+          item.located = true;
         } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
           if (list == nullptr && design().newerDialect) {
             // A via of a pattern stands before the netlist; in the newer
@@ -365,15 +354,15 @@ int readFreePad(int16_t kind, BlockList<FreePad>* list) {
             // over.
             if (readToken() != 0) return 1;
             Net* found = findNet(tokenText);
-            if (found != nullptr) net = found;
+            if (found != nullptr) item.net = found;
             if (expectClose() != 0) return 1;
-          } else if (readNetNameRef(&net) != 0) {
+          } else if (readNetNameRef(&item.net) != 0) {
             return 1;
           }
         } else if (equalsIgnoreCase(tokenText, "rotation")) {
-          if (readFreePadSide(true, &rotation, &flipped) != 0) return 1;
+          if (readFreePadSide(true, &item.rotation, &item.flipped) != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "isFlipped")) {
-          if (readFreePadSide(false, &rotation, &flipped) != 0) return 1;
+          if (readFreePadSide(false, &item.rotation, &item.flipped) != 0) return 1;
         } else if (skipItem(kind == 2 ? "pad" : "via") != 0) {
           return 1;
         }
@@ -385,23 +374,7 @@ int readFreePad(int16_t kind, BlockList<FreePad>* list) {
   // The vias of a pattern definition are only read for their style marks;
   // an item cut short by the end of the input lacks what came after the cut.
   if (list == nullptr || ended < 0) return closedBy(ended);
-  // A board via or pad is written as a via with its padstack at its place,
-  // so both must be known.
-  const char* item = kind == 2 ? "pad" : "via";
-  if (style == nullptr) {
-    logPrintf("# ERROR: board %s item has no viaStyleRef or padStyleRef.\n", item);
-    noteReadFailure("board %s item has no viaStyleRef or padStyleRef", item);
-    return 1;
-  }
-  if (!located) {
-    logPrintf("# ERROR: board %s item has no pt or point.\n", item);
-    noteReadFailure("board %s item has no pt or point", item);
-    return 1;
-  }
-  FreePad* pad = newFreePad(list, kind, style, net, x, y);
-  if (pad == nullptr) return 1;
-  pad->rotation = rotation;
-  pad->flipped = static_cast<int8_t>(flipped);
+  if (applyBoardVia(item, kind, list) != 0) return 1;
   // The ")" that must close the item is checked after its contents.
   return closedBy(ended);
 }

@@ -225,19 +225,3 @@ int readShort(int16_t* value) {
   if (value != nullptr) *value = static_cast<int16_t>(whole);
   return 0;
 }
-
-const Token* tokensAhead(int32_t* count, const char** line) {
-  const TokenReader& r = tokenReader();
-  *count = 0;
-  *line = r.line.data();
-  if (r.settings.statementMode != 0 || r.cursor >= r.table.count) return nullptr;
-  *count = r.table.count - r.cursor;
-  return &r.table.tokens[static_cast<size_t>(r.cursor) + 1];
-}
-
-void passTokens(int32_t count) {
-  TokenReader& r = tokenReader();
-  if (count <= 0 || r.cursor >= r.table.count) return;
-  // Never beyond the window's tokens: those are all tokensAhead() gives.
-  r.cursor += std::min(count, r.table.count - r.cursor);
-}

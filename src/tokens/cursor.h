@@ -47,14 +47,4 @@ int readInt(int32_t* value, int32_t stayOnLine);
 // 32767 is out of range too.
 int readShort(int16_t* value);
 
-// For a reader that takes the common form of an item in one step: the
-// tokens after the cursor in the table of the current line (its current
-// window), `count` of them, with the line's text they index into; null and
-// 0 in statement mode (where a ";" ends the statement) or when none is left.
-// Valid until the next token is handed out.
-const Token* tokensAhead(int32_t* count, const char** line);
-// Hands out the next `count` tokens of those tokensAhead() gave, as that
-// many calls of nextToken() would, without copying their texts.
-void passTokens(int32_t count);
-
 #endif  // ORVEX_TOKENS_CURSOR_H_

@@ -78,4 +78,40 @@ struct TokenReader {
   char ownText[TokenTextSize] = {};
 };
 
+// Where the next byte of the source stands, counted from its start.
+inline int64_t sourcePosition(const CharSource& s) {
+  if (s.file != nullptr) return static_cast<int64_t>(s.blockStart + s.filePos);
+  return static_cast<int64_t>(s.textPos);
+}
+
+// The line about to be read starts at the source's next byte.
+inline void startLineAt(TokenReader& r) {
+  r.lineOffset = sourcePosition(r.source);
+  r.lineJoins.clear();
+}
+
+inline void countLine(TokenReader& r) {
+  if (r.lineNumber < INT32_MAX) ++r.lineNumber;
+}
+
+// For the token layer's readers of whole lines where they lie: makes the
+// `length` bytes at the source's next byte, which lie whole in the block
+// read from the file (or in the text), the current line, and passes them and
+// the `lineEnd` bytes of their line end, as read and counted. The line's
+// tokens are the caller's to give.
+inline void takeLineInPlace(TokenReader& r, size_t length, size_t lineEnd) {
+  CharSource& s = r.source;
+  const char* begin =
+      s.file != nullptr ? s.fileBuffer.get() + s.filePos : s.text.data() + s.textPos;
+  startLineAt(r);
+  r.line = std::string_view(begin, length);
+  if (s.file != nullptr) {
+    s.filePos += length + lineEnd;
+  } else {
+    s.textPos += length + lineEnd;
+  }
+  r.hasLine = true;
+  countLine(r);
+}
+
 #endif  // ORVEX_TOKENS_READER_H_

@@ -58,7 +58,7 @@ struct SplitTables {
   // Set with `scan` when a blank, "(", ")" and the quote character '"' split
   // as the input format has them and every letter, digit, point and sign is
   // plain, so that a reader may match a line of a common form on its bytes
-  // (peekLineAhead in tokens/sources.h).
+  // (tokens/ahead.h).
   bool wholeLines = false;
   std::array<uint8_t, 256> blockClass{};
   std::array<uint8_t, 256> lineClass{};

@@ -84,22 +84,6 @@ int peekByte(CharSource& s) {
   return -1;
 }
 
-// Where the next byte of the source stands, counted from its start.
-int64_t sourcePosition(const CharSource& s) {
-  if (s.file != nullptr) return static_cast<int64_t>(s.blockStart + s.filePos);
-  return static_cast<int64_t>(s.textPos);
-}
-
-// The line about to be read starts at the source's next byte.
-void startLineAt(TokenReader& r) {
-  r.lineOffset = sourcePosition(r.source);
-  r.lineJoins.clear();
-}
-
-void countLine(TokenReader& r) {
-  if (r.lineNumber < INT32_MAX) ++r.lineNumber;
-}
-
 // Appends one character to the line; false when the line has reached the
 // longest line the reader holds, and then the reader gives no further line.
 // A shortage of memory goes up to the run sequence.
@@ -191,15 +175,7 @@ bool scanLineInBlock(TokenReader& r) {
   if (comment != '\0' && *begin == comment) return false;
   const char* end = scanBlockLine(r.tables, begin, &r.table);
   if (end == nullptr) return false;
-  startLineAt(r);
-  r.line = std::string_view(begin, static_cast<size_t>(end - begin));
-  const size_t taken = static_cast<size_t>(end - begin) + (*end == '\r' ? 2 : 1);
-  if (s.file != nullptr) {
-    s.filePos += taken;
-  } else {
-    s.textPos += taken;
-  }
-  countLine(r);
+  takeLineInPlace(r, static_cast<size_t>(end - begin), *end == '\r' ? 2 : 1);
   return true;
 }
 
@@ -489,46 +465,6 @@ int readNextLine() {
     r.table.splitFrom = -1;
   }
   return r.table.count > 0 && !readerFailed() ? 0 : 1;
-}
-
-LineAhead peekLineAhead() {
-  const TokenReader& r = tokenReader();
-  const CharSource& s = r.source;
-  if (!r.tables.wholeLines || r.settings.statementMode != 0 || r.cursor < r.table.count ||
-      r.table.splitFrom >= 0 || readerFailed()) {
-    return {};
-  }
-  // A comment line is the line reading's to skip.
-  const char comment = r.settings.commentChar;
-  std::string_view bytes;
-  if (s.file != nullptr && s.fileBuffer != nullptr && s.filePos < s.fileLen) {
-    bytes = std::string_view(s.fileBuffer.get() + s.filePos, s.fileLen - s.filePos);
-  } else if (s.file == nullptr && s.hasText && s.textPos < s.text.size()) {
-    bytes = std::string_view(s.text).substr(s.textPos);
-  }
-  if (bytes.empty() || (comment != '\0' && bytes[0] == comment)) return {};
-  return LineAhead{bytes, r.tables.blockClass.data()};
-}
-
-void takeLineAhead(size_t length) {
-  TokenReader& r = tokenReader();
-  CharSource& s = r.source;
-  const char* begin =
-      s.file != nullptr ? s.fileBuffer.get() + s.filePos : s.text.data() + s.textPos;
-  size_t text = length;
-  while (text > 0 && (begin[text - 1] == '\n' || begin[text - 1] == '\r')) --text;
-  startLineAt(r);
-  r.line = std::string_view(begin, text);
-  if (s.file != nullptr) {
-    s.filePos += length;
-  } else {
-    s.textPos += length;
-  }
-  r.table.count = 0;
-  r.table.splitFrom = -1;
-  r.cursor = 0;
-  r.hasLine = true;
-  countLine(r);
 }
 
 bool readerFailed() {

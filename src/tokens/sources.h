@@ -63,22 +63,6 @@ int32_t currentLineNumber();
 // when no source could be opened.
 void logReadingAborted(const char* nameIfNone);
 
-// For a reader that takes a whole line of a common form in one step, before
-// it is split: when every token of the current line has been handed out and
-// the next line lies whole in the block the source is read into, under
-// settings that split as the input format does (SplitTables::wholeLines),
-// `bytes` runs from that line's first
-// byte to the end of the block (a NUL byte follows it) and `classOf` gives
-// the scanner's ScanClass of each byte. Empty bytes otherwise.
-struct LineAhead {
-  std::string_view bytes;
-  const uint8_t* classOf = nullptr;
-};
-LineAhead peekLineAhead();
-// Takes the first `length` bytes peekLineAhead() gave, a whole line with its
-// line end, as read, counted and every token of it handed out.
-void takeLineAhead(size_t length);
-
 // Recomputes the splitter's byte tables after the settings changed.
 void refreshSettingsTables();
 

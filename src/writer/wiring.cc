@@ -156,34 +156,6 @@ struct alignas(64) Chunk {
 // enough that the texts of two rounds stay small (about 70 bytes an item).
 constexpr size_t ItemsPerChunk = 2048;
 constexpr unsigned MaxThreads = 8;
-constexpr size_t NetLead = 16;
-
-// Starts loading the nets of the items a little ahead of the one written:
-// with many nets their records and names lie far apart. A net record is
-// asked for NetLead items ahead, its name (read from the record by then)
-// half as far.
-template <class Walk>
-class NetsAhead {
- public:
-  NetsAhead(Walk first, size_t items) : record_(first), name_(first), items_(items) {}
-  // Item `i` is written next.
-  void before(size_t i) {
-    if (!fastPaths().prefetch) return;
-    for (; recordAt_ < items_ && recordAt_ < i + NetLead; ++recordAt_, ++record_) {
-      if (record_->net != nullptr) prefetchForRead(record_->net);
-    }
-    for (; nameAt_ < items_ && nameAt_ < i + NetLead / 2; ++nameAt_, ++name_) {
-      if (name_->net != nullptr && name_->net->name != nullptr) prefetchForRead(name_->net->name);
-    }
-  }
-
- private:
-  Walk record_;
-  Walk name_;
-  size_t items_;
-  size_t recordAt_ = 0;
-  size_t nameAt_ = 0;
-};
 
 void formatChunk(const ChunkRange& range, Chunk* chunk) {
   chunk->text.clear();
@@ -193,18 +165,14 @@ void formatChunk(const ChunkRange& range, Chunk* chunk) {
   try {
     WireWalk wire = range.firstWire;
     WireRoom room;
-    NetsAhead<WireWalk> wireNets(wire, range.wires);
     for (size_t i = 0; i < range.wires; ++i, ++wire) {
-      wireNets.before(i);
       if (writeWire(*wire, &room) != 0) {
         chunk->status = 1;
         break;
       }
     }
     PadWalk pad = range.firstPad;
-    NetsAhead<PadWalk> padNets(pad, range.pads);
     for (size_t i = 0; chunk->status == 0 && i < range.pads; ++i, ++pad) {
-      padNets.before(i);
       writeFreePad(&*pad);
     }
   } catch (const std::bad_alloc&) {
