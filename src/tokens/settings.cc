@@ -27,11 +27,13 @@ void deriveSplitTables(const ReaderSettings& settings, SplitTables* tables) {
 
   // The scanner takes no operator, no kept quote and no blank that splits a
   // quoted string; a quote character that is also a line byte or the escape
-  // is left to the general splitter too.
+  // is left to the general splitter too. Its byte classes are derived all
+  // the same: the common forms read lines by them.
   const char quote = settings.quoteChar;
-  tables->scan = fastPaths().lineScanner && settings.operators[0].empty() &&
-                 settings.keepQuotes == 0 && settings.blanksSplitQuoted == 0 && quote != '\\' &&
-                 quote != '\n' && quote != '\r';
+  const bool scannable = settings.operators[0].empty() && settings.keepQuotes == 0 &&
+                         settings.blanksSplitQuoted == 0 && quote != '\\' && quote != '\n' &&
+                         quote != '\r';
+  tables->scan = scannable && fastPaths().lineScanner;
   for (size_t c = 0; c < 256; ++c) {
     ScanClass line = ScanPlain;
     if (quote != '\0' && c == static_cast<unsigned char>(quote)) {
@@ -57,10 +59,10 @@ void deriveSplitTables(const ReaderSettings& settings, SplitTables* tables) {
   for (unsigned char c : {'\n', '\r', '\\', '\0'}) tables->blockStopsQuoted[c] = true;
 
   bool formatBytes =
-      tables->scan && tables->blockClass[' '] == ScanBlank &&
-      tables->blockClass['\t'] == ScanBlank && tables->blockClass['('] == ScanSeparator &&
-      tables->blockClass[')'] == ScanSeparator && tables->blockClass['"'] == ScanQuote &&
-      settings.commentChar != '(' && settings.commentChar != ' ' && settings.commentChar != '\t';
+      scannable && tables->blockClass[' '] == ScanBlank && tables->blockClass['\t'] == ScanBlank &&
+      tables->blockClass['('] == ScanSeparator && tables->blockClass[')'] == ScanSeparator &&
+      tables->blockClass['"'] == ScanQuote && settings.commentChar != '(' &&
+      settings.commentChar != ' ' && settings.commentChar != '\t';
   for (unsigned c = 0; c < 128 && formatBytes; ++c) {
     const bool letterOrDigit =
         (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');

@@ -44,21 +44,22 @@ enum ScanClass : uint8_t {
 //
 // When the settings are ones the one-pass scanner handles (no operators,
 // quote characters dropped from the token text, blanks not splitting a
-// quoted string), `scan` is set with the scanner's byte classes: for a line
-// in the read block (where a line feed ends the line and a backslash, a
-// carriage return and a NUL byte need the general line reading) and for a
-// line already read. Inside a quoted string the scanner stops at the bytes
-// marked in the `stopsQuoted` tables.
+// quoted string), the scanner's byte classes are set: for a line in the read
+// block (where a line feed ends the line and a backslash, a carriage return
+// and a NUL byte need the general line reading) and for a line already read;
+// inside a quoted string the scanner stops at the bytes marked in the
+// `stopsQuoted` tables. `scan` is set with them unless the lineScanner fast
+// path is off (base/fastpaths.h).
 struct SplitTables {
   std::array<bool, 256> isSeparator{};
   std::array<bool, 256> startsOperator{};
   std::array<bool, 256> plain{};
   std::array<bool, 256> plainQuoted{};
   bool scan = false;
-  // Set with `scan` when a blank, "(", ")" and the quote character '"' split
-  // as the input format has them and every letter, digit, point and sign is
-  // plain, so that a reader may match a line of a common form on its bytes
-  // (tokens/ahead.h).
+  // Set with the scanner's byte classes when a blank, "(", ")" and the quote
+  // character '"' split as the input format has them and every letter,
+  // digit, point and sign is plain, so that a line of a common form can be
+  // matched on its bytes (tokens/ahead.h).
   bool wholeLines = false;
   std::array<uint8_t, 256> blockClass{};
   std::array<uint8_t, 256> lineClass{};
