@@ -2,8 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "base/messages.h"
+#include "base/text.h"
 #include "design/classes.h"
 #include "design/design.h"
 #include "design/layers.h"
@@ -245,9 +251,129 @@ void writeRuleLine(const RuleSet* rules, const RuleLine& line, std::string_view 
   }
 }
 
+// True when writeRuleLine writes something for the line.
+bool lineIsWritten(const RuleSet* rules, const RuleLine& line, std::string_view exposedPins) {
+  switch (line.kind) {
+    case LineKind::Integer:
+      return isSet(rules->*line.integer);
+    case LineKind::Real:
+      return isSet(rules->*line.real);
+    case LineKind::Words:
+      return rules->*line.text != nullptr;
+    case LineKind::Pins:
+      return rules->*line.text != nullptr ||
+             (line.text == &RuleSet::exposePins && !exposedPins.empty());
+    case LineKind::ViaStyle:
+      return rules->viaStyle != nullptr && !rules->viaStyle->withoutCopper;
+    case LineKind::Length:
+      return isSet(rules->maxLength) || isSet(rules->minLength);
+    case LineKind::TJunction:
+      return true;
+    case LineKind::Group:
+      return rules->*line.group->checks != 0 && isSet(rules->*line.group->gap);
+    case LineKind::TypeFix:
+      return rules->noAutoroute != 0;
+  }
+  return false;
+}
+
+// A "(rule ...)" line, as against the circuit, pin list and type lines.
+bool isRuleLine(const RuleLine& line) {
+  switch (line.kind) {
+    case LineKind::Group:
+    case LineKind::TJunction:
+      return true;
+    case LineKind::Length:
+    case LineKind::ViaStyle:
+    case LineKind::TypeFix:
+    case LineKind::Pins:
+      return false;
+    default:
+      return std::string_view(line.format).starts_with("   (rule ");
+  }
+}
+
 const char* textOf(const char* text) { return text != nullptr ? text : ""; }
 
-void writeNetEntry(const Net* net) {
+// A net whose rules the router would not take from the net entry, moved into
+// a class of its own.
+struct OwnClass {
+  const Net* net;
+  const NetClass* formerClass;  // the first class that named the net; null when none
+  std::string exposedPins;      // the pins that miss the net's plane, as written
+  std::string name;             // NET+rules
+};
+
+// The classes of the network section and the nets moved out of them. A
+// router takes a net's width rule and its tjunction rule, and no other: a
+// net with any other rule gets a class of its own, NET+rules, that holds
+// its rule lines, in place of the same lines of the class it belonged to
+// (its width too, which that class's own would otherwise replace).
+class NetClasses {
+ public:
+  NetClasses() {
+    for (const NetClass* netClass = design().netClasses; netClass != nullptr;
+         netClass = netClass->next) {
+      for (const NameEntry* member = netClass->members; member != nullptr; member = member->next) {
+        std::vector<const NetClass*>& classes = classesOf_[foldedKey(textOf(member->name))];
+        if (classes.empty() || classes.back() != netClass) classes.push_back(netClass);
+      }
+    }
+  }
+
+  // True when the net's rule lines go to a class of its own; the class is
+  // then remembered.
+  bool moveIntoOwnClass(const Net* net, const std::string& exposedPins) {
+    const std::vector<const NetClass*>* former = nullptr;
+    if (!classesOf_.empty()) {
+      auto found = classesOf_.find(foldedKey(textOf(net->name)));
+      if (found != classesOf_.end()) former = &found->second;
+    }
+    bool move = !exposedPins.empty();  // the power fan-out rule
+    for (const RuleLine& line : RuleLines) {
+      if (move) break;
+      if ((line.contexts & InNet) == 0 || !isRuleLine(line)) continue;
+      if (!lineIsWritten(&net->rules, line, exposedPins)) continue;
+      if (line.kind == LineKind::TJunction) continue;
+      if (line.kind == LineKind::Real && line.real == &RuleSet::width && former == nullptr) {
+        continue;
+      }
+      move = true;
+    }
+    if (!move) return false;
+    std::string name = std::string(textOf(net->name)) + "+rules";
+    if (former != nullptr) {
+      std::string key = foldedKey(textOf(net->name));
+      movedNets_.insert(key);
+      for (const NetClass* netClass : *former) {
+        newClassesOf_[foldedKey(textOf(netClass->name))].push_back(name);
+      }
+    }
+    own_.push_back(
+        OwnClass{net, former != nullptr ? former->front() : nullptr, exposedPins, std::move(name)});
+    return true;
+  }
+
+  // True when the member names a net that moved into a class of its own.
+  bool moved(const char* member) const {
+    return !movedNets_.empty() && movedNets_.count(foldedKey(textOf(member))) != 0;
+  }
+  // The classes of their own of nets that were members of the class named so.
+  const std::vector<std::string>* newClassesOf(const char* className) const {
+    if (newClassesOf_.empty()) return nullptr;
+    auto found = newClassesOf_.find(foldedKey(textOf(className)));
+    return found != newClassesOf_.end() ? &found->second : nullptr;
+  }
+  const std::vector<OwnClass>& own() const { return own_; }
+
+ private:
+  std::unordered_map<std::string, std::vector<const NetClass*>> classesOf_;
+  std::unordered_set<std::string> movedNets_;
+  std::unordered_map<std::string, std::vector<std::string>> newClassesOf_;
+  std::vector<OwnClass> own_;
+};
+
+void writeNetEntry(const Net* net, NetClasses* classes) {
   outPrintf("  (net %s\n", quoteName(textOf(net->name)).c_str());
   writeListHead("   (pins ");
   // Pins that miss the plane are gathered as they are written and added to
@@ -262,14 +388,21 @@ void writeNetEntry(const Net* net) {
     writeListItem(pin);
   }
   outWrite(")\n");
+  if (classes->moveIntoOwnClass(net, exposed)) {
+    // Only the net's type stays: a class has none.
+    if (net->rules.noAutoroute != 0) outWrite("   (type fix)\n");
+    outWrite("  )\n");
+    return;
+  }
   if (!exposed.empty()) outWrite("   (rule (power_fanout (order pin_cap_via)))\n");
   writeRuleLines(&net->rules, RuleContext::Net, exposed);
   outWrite("  )\n");
 }
 
-void writeClassEntry(const NetClass* netClass) {
+void writeClassEntry(const NetClass* netClass, const NetClasses& classes) {
   writeListHead("  (class " + quoteName(textOf(netClass->name)) + " ");
   for (const NameEntry* member = netClass->members; member != nullptr; member = member->next) {
+    if (classes.moved(member->name)) continue;
     writeListItem(quoteName(textOf(member->name)));
   }
   outWrite("\n");
@@ -277,10 +410,36 @@ void writeClassEntry(const NetClass* netClass) {
   outWrite("  )\n");
 }
 
-void writeClassClassEntry(const ClassRule* rule) {
+// The class of a net's own: each rule line from the net when the net writes
+// it, else from its former class.
+void writeOwnClassEntry(const OwnClass& own) {
+  // The name of the net was told in the log if the file changes it.
+  writeListHead("  (class " + designName(own.name) + " ");
+  writeListItem(quoteName(textOf(own.net->name)));
+  outWrite("\n");
+  if (!own.exposedPins.empty()) outWrite("   (rule (power_fanout (order pin_cap_via)))\n");
+  for (const RuleLine& line : RuleLines) {
+    if ((line.contexts & InClass) == 0) continue;
+    if (lineIsWritten(&own.net->rules, line, own.exposedPins)) {
+      writeRuleLine(&own.net->rules, line, own.exposedPins);
+    } else if (own.formerClass != nullptr) {
+      writeRuleLine(&own.formerClass->rules, line, {});
+    }
+  }
+  outWrite("  )\n");
+}
+
+void writeClassClassEntry(const ClassRule* rule, const NetClasses& classes) {
   writeListHead("  (class_class (classes ");
+  // A class that lost nets to classes of their own is joined by them.
+  std::unordered_set<std::string> joined;
   for (const NameEntry* entry = rule->classes; entry != nullptr; entry = entry->next) {
     writeListItem(quoteName(textOf(entry->name)));
+    if (const std::vector<std::string>* added = classes.newClassesOf(entry->name)) {
+      for (const std::string& name : *added) {
+        if (joined.insert(name).second) writeListItem(designName(name));
+      }
+    }
   }
   outWrite(")\n");
   writeRuleLines(&rule->rules, RuleContext::ClassPair);
@@ -294,12 +453,14 @@ int writeNetworkSection() {
   markPadstacksWithoutCopper();
   outWrite(" (network \n");
   Design& d = design();
-  for (const Net* net = d.nets; net != nullptr; net = net->next) writeNetEntry(net);
+  NetClasses classes;
+  for (const Net* net = d.nets; net != nullptr; net = net->next) writeNetEntry(net, &classes);
   for (const NetClass* netClass = d.netClasses; netClass != nullptr; netClass = netClass->next) {
-    writeClassEntry(netClass);
+    writeClassEntry(netClass, classes);
   }
+  for (const OwnClass& own : classes.own()) writeOwnClassEntry(own);
   for (const ClassRule* rule = d.classRules; rule != nullptr; rule = rule->next) {
-    writeClassClassEntry(rule);
+    writeClassClassEntry(rule, classes);
   }
   outWrite(" )\n");
   return 0;

@@ -89,23 +89,110 @@ TEST_F(NetworkTest, NetsClassesAndClassPairsOfTheNetlist) {
   pair->rules.clearance = 20;
 
   EXPECT_EQ(writeNetworkSection(), 0);
+  // A net's width in a class goes into a class of the net's own, lest the
+  // class's width replace it.
   EXPECT_EQ(takeOutputCapture(),
             " (network \n"
             "  (net CLK\n"
             "   (pins  U2-5 U1-3)\n"
-            "   (circuit (priority 2))\n"
-            "   (rule (tjunction on))\n"
-            "   (rule (width 8))\n"
             "  )\n"
-            "  (class FAST  DATA CLK\n"
+            "  (class FAST  DATA\n"
             "   (rule (clearance 15))\n"
             "   (rule (tjunction on))\n"
             "  )\n"
-            "  (class_class (classes  SLOW FAST)\n"
+            "  (class CLK+rules  CLK\n"
+            "   (circuit (priority 2))\n"
+            "   (rule (clearance 15))\n"
+            "   (rule (tjunction on))\n"
+            "   (rule (width 8))\n"
+            "  )\n"
+            "  (class_class (classes  SLOW FAST CLK+rules)\n"
             "   (rule (clearance 20))\n"
             "  )\n"
             " )\n");
   EXPECT_EQ(takeLogCapture(), "# Writing network section.\n");
+}
+
+// The router takes a width rule and a tjunction rule from a net entry and
+// no other: a net with any other rule line, or with a width while it belongs
+// to a class, gets a class of its own that holds its lines (in place of the
+// same lines of its class), and keeps only its pins and its type.
+TEST_F(NetworkTest, NetsWithOtherRulesGetClassesOfTheirOwn) {
+  Net* plain = newNet("PLAIN");  // width alone, in no class: stays
+  plain->rules.width = 6;
+  Net* circuit = newNet("CIRCUIT");  // circuit lines alone: stay
+  circuit->rules.priority = 3;
+  circuit->rules.sourcePins = copyString("U1-1");
+  Net* clear = newNet("CLEAR");  // a clearance in no class
+  clear->rules.clearance = 9;
+  clear->rules.noAutoroute = 1;
+  clear->rules.tJunctions = 0;
+  Net* twice = newNet("Twice");  // a gap, in two classes
+  twice->rules.pinPinGap = 4;
+  twice->rules.width = 7;
+  NetClass* older = newNetClass("OLDER");
+  addClassMember(older, "TWICE");
+  older->rules.width = 1;
+  NetClass* newer = newNetClass("NEWER");
+  addClassMember(newer, "twice");
+  addClassMember(newer, "CIRCUIT");
+  newer->rules.clearance = 2;
+  newer->rules.width = 3;
+  newer->rules.pinPinGap = 5;
+  newer->rules.maxVias = 8;
+  ClassRule* both = newClassRule();
+  addRuleClass(both, "OLDER");
+  addRuleClass(both, "newer");
+  ClassRule* neither = newClassRule();
+  addRuleClass(neither, "OTHER");
+  EXPECT_EQ(writeNetworkSection(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            " (network \n"
+            "  (net Twice\n"
+            "   (pins )\n"
+            "  )\n"
+            "  (net CLEAR\n"
+            "   (pins )\n"
+            "   (type fix)\n"
+            "  )\n"
+            "  (net CIRCUIT\n"
+            "   (pins )\n"
+            "   (circuit (priority 3))\n"
+            "   (rule (tjunction on))\n"
+            "   (source U1-1)\n"
+            "  )\n"
+            "  (net PLAIN\n"
+            "   (pins )\n"
+            "   (rule (tjunction on))\n"
+            "   (rule (width 6))\n"
+            "  )\n"
+            "  (class NEWER  CIRCUIT\n"
+            "   (rule (limit_vias 8))\n"
+            "   (rule (clearance 2))\n"
+            "   (rule (clearance 5 (type pin_pin)))\n"
+            "   (rule (tjunction on))\n"
+            "   (rule (width 3))\n"
+            "  )\n"
+            "  (class OLDER \n"
+            "   (rule (tjunction on))\n"
+            "   (rule (width 1))\n"
+            "  )\n"
+            "  (class Twice+rules  Twice\n"
+            "   (rule (limit_vias 8))\n"
+            "   (rule (clearance 2))\n"
+            "   (rule (clearance 4 (type pin_pin)))\n"
+            "   (rule (tjunction on))\n"
+            "   (rule (width 7))\n"
+            "  )\n"
+            "  (class CLEAR+rules  CLEAR\n"
+            "   (rule (clearance 9))\n"
+            "   (rule (tjunction off))\n"
+            "  )\n"
+            "  (class_class (classes  OTHER)\n"
+            "  )\n"
+            "  (class_class (classes  newer Twice+rules OLDER)\n"
+            "  )\n"
+            " )\n");
 }
 
 TEST_F(NetworkTest, EmptyEntriesKeepTheirHeads) {
@@ -159,6 +246,8 @@ TEST_F(NetworkTest, PinsMissingThePlaneAreExposedWithAFanoutRule) {
             " (network \n"
             "  (net GND\n"
             "   (pins  \"W(1)\"-A NOBODY-1 \"U 9\"-a)\n"
+            "  )\n"
+            "  (class GND+rules  GND\n"
             "   (rule (power_fanout (order pin_cap_via)))\n"
             "   (rule (tjunction on))\n"
             "   (expose J1-1 \"W(1)\"-A \"U 9\"-a)\n"
