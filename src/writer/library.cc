@@ -32,18 +32,6 @@ std::string flippedName(const PadStyle* style) {
   return quoteName("flipped__" + writtenPadstackName(style));
 }
 
-// The routing layers a flipped padstack exchanges: the last one named top
-// and the last one named bottom.
-void findTopAndBottom(const Layer** top, const Layer** bottom) {
-  *top = nullptr;
-  *bottom = nullptr;
-  for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
-    if (!isRoutingLayer(layer) || layer->name == nullptr) continue;
-    if (equalsIgnoreCase(layer->name, "top")) *top = layer;
-    if (equalsIgnoreCase(layer->name, "bottom")) *bottom = layer;
-  }
-}
-
 // Calls `entry(shape, layer)` for each routing layer on which the style has a
 // shape that writes something, as the padstack writer walks them.
 template <class Entry>
@@ -222,6 +210,16 @@ int writeLibrarySection() {
   return 0;
 }
 
+void findTopAndBottom(const Layer** top, const Layer** bottom) {
+  *top = nullptr;
+  *bottom = nullptr;
+  for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
+    if (!isRoutingLayer(layer) || layer->name == nullptr) continue;
+    if (equalsIgnoreCase(layer->name, "top")) *top = layer;
+    if (equalsIgnoreCase(layer->name, "bottom")) *bottom = layer;
+  }
+}
+
 bool markPadstacksWithoutCopper() {
   bool any = false;
   for (PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
@@ -286,11 +284,7 @@ int writeImages() {
 int writePadstacks() {
   const Layer* top = nullptr;
   const Layer* bottom = nullptr;
-  for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
-    if (!isRoutingLayer(layer) || layer->name == nullptr) continue;
-    if (equalsIgnoreCase(layer->name, "top")) top = layer;
-    if (equalsIgnoreCase(layer->name, "bottom")) bottom = layer;
-  }
+  findTopAndBottom(&top, &bottom);
   // The padstack forms the free pads use, one bit per form, by style.
   std::unordered_map<const PadStyle*, unsigned> formsUsed;
   if (design().newerDialect) {

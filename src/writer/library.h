@@ -16,6 +16,9 @@ int writeLibrarySection();
 // writer/forms.h) whose shape entries, as a sorted list of their texts, are
 // those of the pad's own form; kept in FreePad::padstackForm.
 void choosePadstackForms();
+// The routing layers a flipped padstack exchanges: the last one named top
+// and the last one named bottom (any letter case); null where none is.
+void findTopAndBottom(const Layer** top, const Layer** bottom);
 // Sets PadStyle::withoutCopper for every style: true when its padstack has
 // no shape on any routing layer. True when some style has none. Every
 // section that names padstacks calls it first.

@@ -81,18 +81,6 @@ std::string fixedText(float value, int decimals) {
   return std::string(text, static_cast<size_t>(length));
 }
 
-// The rotation of a place line: truncated toward zero and written as a
-// 16-bit number (wrapping as a 16-bit store does).
-int16_t placeRotation(float rotation) {
-  double whole = std::trunc(static_cast<double>(rotation));
-  if (!std::isfinite(whole)) return 0;
-  double wrapped = std::fmod(whole, 65536.0);
-  if (wrapped < 0) wrapped += 65536.0;
-  long bits = static_cast<long>(wrapped);
-  if (bits >= 32768) bits -= 65536;
-  return static_cast<int16_t>(bits);
-}
-
 struct SpacingKey {
   const char* key;
   const char* typeLine;
@@ -147,6 +135,16 @@ void writePlaceEntry(const CompInst* inst) {
 }
 
 }  // namespace
+
+int16_t placeRotation(float rotation) {
+  double whole = std::trunc(static_cast<double>(rotation));
+  if (!std::isfinite(whole)) return 0;
+  double wrapped = std::fmod(whole, 65536.0);
+  if (wrapped < 0) wrapped += 65536.0;
+  long bits = static_cast<long>(wrapped);
+  if (bits >= 32768) bits -= 65536;
+  return static_cast<int16_t>(bits);
+}
 
 int writePlacementSection() {
   logWrite("# Writing placement section.\n");

@@ -20,6 +20,7 @@
 #include "design/shapes.h"
 #include "design/styles.h"
 #include "design/wires.h"
+#include "writer/contacts.h"
 #include "writer/forms.h"
 #include "writer/library.h"
 #include "writer/names.h"
@@ -61,9 +62,38 @@ const Shape* wiringShape(const Wire& board, WireRoom* room, bool* unknownLayer) 
     wire = &room->path;
   }
   // A wire without points has no path to give, nor one of a single point.
-  if (!shapeHasForm(wire)) return nullptr;
+  // (Its layer is known to be a signal layer.)
+  if (wire->firstPoint == nullptr || (wire->type != Path && wire->type != Polygon)) return nullptr;
   if (wire->type == Path && wire->firstPoint == wire->lastPoint) return nullptr;
   return wire;
+}
+
+const Shape* wireWithContacts(const Shape* wire, const ContactIndex& contacts, WireRoom* room) {
+  if (wire->net == nullptr || wire->type != Path || contacts.empty()) return wire;
+  const Point* first = wire->firstPoint;
+  const Point* last = wire->lastPoint;
+  if (first == nullptr || last == nullptr || first == last) return wire;
+  const EndContact start = contacts.contactAt(wire->net, wire->layer, first->x, first->y);
+  const EndContact end = contacts.contactAt(wire->net, wire->layer, last->x, last->y);
+  if (start.kind == EndContact::None && end.kind == EndContact::None) return wire;
+  std::vector<Point>& points = room->joinedPoints;
+  points.clear();
+  if (start.kind == EndContact::Join) points.push_back(Point{start.x, start.y, nullptr});
+  for (const Point* point = first; point != nullptr; point = point->next) {
+    points.push_back(Point{point->x, point->y, nullptr});
+  }
+  if (start.kind == EndContact::Move) {
+    points[0].x = start.x;
+    points[0].y = start.y;
+  }
+  if (end.kind == EndContact::Move) {
+    points.back().x = end.x;
+    points.back().y = end.y;
+  }
+  if (end.kind == EndContact::Join) points.push_back(Point{end.x, end.y, nullptr});
+  room->joined = *wire;
+  linkPoints(&points, &room->joined);
+  return &room->joined;
 }
 
 bool freePadWritten(const FreePad& pad) {
@@ -73,11 +103,12 @@ bool freePadWritten(const FreePad& pad) {
 namespace {
 
 // 1 when the wire's layer number names no Layer.
-int writeWire(const Wire& board, WireRoom* room) {
+int writeWire(const Wire& board, const ContactIndex& contacts, WireRoom* room) {
   bool unknownLayer = false;
   const Shape* wire = wiringShape(board, room, &unknownLayer);
   if (unknownLayer) return 1;
   if (wire == nullptr) return 0;
+  wire = wireWithContacts(wire, contacts, room);
   outWrite("  (wire\n");
   writeShape(wire, 0, 0);
   if (wire->net != nullptr) {
@@ -137,6 +168,7 @@ void writeFreePad(const FreePad* pad) {
 
 // A run of consecutive items of the section: wires, then free pads.
 struct ChunkRange {
+  const ContactIndex* contacts = nullptr;
   WireWalk firstWire;
   size_t wires = 0;
   PadWalk firstPad;
@@ -166,7 +198,7 @@ void formatChunk(const ChunkRange& range, Chunk* chunk) {
     WireWalk wire = range.firstWire;
     WireRoom room;
     for (size_t i = 0; i < range.wires; ++i, ++wire) {
-      if (writeWire(*wire, &room) != 0) {
+      if (writeWire(*wire, *range.contacts, &room) != 0) {
         chunk->status = 1;
         break;
       }
@@ -198,7 +230,7 @@ unsigned threadCount() {
 }
 
 // The section cut into chunks, in list order.
-std::vector<ChunkRange> cutChunks() {
+std::vector<ChunkRange> cutChunks(const ContactIndex* contacts) {
   std::vector<ChunkRange> ranges;
   WireWalk wire = design().boardWires.begin();
   PadWalk pad = design().freePads.begin();
@@ -206,6 +238,7 @@ std::vector<ChunkRange> cutChunks() {
   const PadWalk padsEnd = design().freePads.end();
   while (wire != wiresEnd || pad != padsEnd) {
     ChunkRange& range = ranges.emplace_back();
+    range.contacts = contacts;
     range.firstWire = wire;
     for (; wire != wiresEnd && range.wires < ItemsPerChunk; ++wire) ++range.wires;
     range.firstPad = pad;
@@ -312,7 +345,9 @@ int writeWiringSection() {
   // The layer index is built here, before any thread reads it.
   findLayerByNumber(0);
   markPadstacksWithoutCopper();
-  const std::vector<ChunkRange> ranges = cutChunks();
+  // The pins and vias the wire ends meet, indexed before any thread asks.
+  const ContactIndex contacts;
+  const std::vector<ChunkRange> ranges = cutChunks(&contacts);
   const unsigned threads = ranges.size() > 1 ? threadCount() : 1;
   // Room for every chunk's text from the start, so that it does not grow on
   // a thread of its own.

@@ -18,11 +18,15 @@ struct FreePad;
 // open, for a wire whose layer number names no Layer.
 int writeWiringSection();
 
+class ContactIndex;
+
 // Room for the shape a board wire is written as.
 struct WireRoom {
   LineShape line;
   Shape path;
   std::vector<Point> points;
+  Shape joined;  // the path with its ends on the pins and vias they meet
+  std::vector<Point> joinedPoints;
 };
 
 // The shape the wiring section writes for a board wire, built in `room`
@@ -32,6 +36,12 @@ struct WireRoom {
 // of a single point. `unknownLayer` is set for a wire whose layer number
 // names no Layer (null then).
 const Shape* wiringShape(const Wire& wire, WireRoom* room, bool* unknownLayer);
+// The path `wire` (of a net) with its ends where the router joins them to
+// the pins and vias of its net (writer/contacts.h): an end near a pin's
+// centre moved onto it, an end on copper off the centre joined to it by one
+// more segment. The wire itself when neither end needs anything; else the
+// path built in `room`.
+const Shape* wireWithContacts(const Shape* wire, const ContactIndex& contacts, WireRoom* room);
 // True when the wiring section writes the free pad as a via.
 bool freePadWritten(const FreePad& pad);
 

@@ -347,6 +347,45 @@ TEST_F(WiringTest, FreeViasAndPads) {
             " )\n");
 }
 
+// A wire end on the copper of a via of its net, off the via's centre, is
+// joined to the centre by one more segment, at either end of the path.
+TEST_F(WiringTest, EndsOnAViaOffItsCentreAreJoinedToIt) {
+  PadStyle* v40 = addStyle("V40", viaDef | used);
+  addFreePad(1, v40, gnd, 100, 100);
+  addFreePad(1, v40, gnd, 305, 100);
+  addFreePad(1, v40, locked, 200, 300);
+  addWire(Path, 1, 10, {{110, 100}, {200, 100}, {300, 100}}, gnd);
+  addWire(Path, 1, 10, {{100, 100}, {305, 100}}, gnd);  // on both centres
+  addWire(Path, 1, 10, {{200, 310}, {200, 400}}, gnd);  // another net's via
+  EXPECT_EQ(section(),
+            " (wiring \n"
+            "  (wire\n"
+            "    (path Top 10\n"
+            "       200 310 200 400)\n"
+            "    (net GND) \n"
+            "  )\n"
+            "  (wire\n"
+            "    (path Top 10\n"
+            "       100 100 305 100)\n"
+            "    (net GND) \n"
+            "  )\n"
+            "  (wire\n"
+            "    (path Top 10\n"
+            "       100 100 110 100 200 100 300 100 305 100)\n"
+            "    (net GND) \n"
+            "  )\n"
+            "  (via V40 200 300\n"
+            "    (net LOCKED) (type protect)\n"
+            "  )\n"
+            "  (via V40 305 100\n"
+            "    (net GND) \n"
+            "  )\n"
+            "  (via V40 100 100\n"
+            "    (net GND) \n"
+            "  )\n"
+            " )\n");
+}
+
 // A via or pad whose padstack has no copper is left out of the wiring, as
 // its padstack is left out of the library.
 TEST_F(WiringTest, FreePadsOfPadstacksWithoutCopperAreLeftOut) {
@@ -374,12 +413,12 @@ TEST_F(WiringTest, PadstackNamesAndQuotedNames) {
   Net* odd = newNet("Odd (net)");
   addFreePad(1, blank, odd, 1, 2);
   addFreePad(1, shared, nullptr, 3, 4);
-  addWire(Path, 1, 10, {{0, 0}, {1, 0}}, odd);
+  addWire(Path, 1, 10, {{50, 0}, {60, 0}}, odd);  // away from the via's copper
   EXPECT_EQ(section(),
             " (wiring \n"
             "  (wire\n"
             "    (path Top 10\n"
-            "       0 0 1 0)\n"
+            "       50 0 60 0)\n"
             "    (net \"Odd (net)\") \n"
             "  )\n"
             "  (via QRZVIA_V1 3 4\n"
