@@ -306,7 +306,8 @@ void logMessage(int32_t code, const char* text1, const char* text2, long number1
     case 18:
       logWrite(
           "# ERROR: No board outline.  Make sure the board layer is enabled and the outline is "
-          "contiguous.\n");
+          "contiguous.\n"
+          "# (--board-extent uses the extent of the board's contents as its outline.)\n");
       break;
     case 19:
       logWrite("# WARNING: Text on signal layer ignored.\n");

@@ -45,7 +45,8 @@ TEST_F(Catalogue, EachCodePrintsItsTextWithTheListedValues) {
        "# ERROR: net CLK's VIASTYLE attribute references unknown style: V9.\n"},
       {18, nullptr, nullptr, 0, 0,
        "# ERROR: No board outline.  Make sure the board layer is enabled and the outline is "
-       "contiguous.\n"},
+       "contiguous.\n"
+       "# (--board-extent uses the extent of the board's contents as its outline.)\n"},
       {19, "ignored", nullptr, 0, 0, "# WARNING: Text on signal layer ignored.\n"},
       {5, nullptr, nullptr, 0, 0, "# ERROR: Message 5 not defined.\n"},
       {2, nullptr, nullptr, 0, 0, "# ERROR: Message 2 not defined.\n"},

@@ -92,6 +92,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, int inputCount) 
         takeInput(argv[i]);
       }
       return line;
+    } else if (isWord(argv[i], "--board-extent")) {
+      names.boardExtent = true;
     } else {
       line.otherError = OptionError::Unrecognized;
       line.unrecognized = argv[i];

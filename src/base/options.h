@@ -18,6 +18,9 @@ struct RunNames {
   std::vector<std::string> moreInputs;
   // --list-skipped: the log lists the kinds of items the reader skipped.
   bool listSkipped = false;
+  // --board-extent: a board without outline takes the extent of its
+  // contents as its outline.
+  bool boardExtent = false;
 };
 
 // What is wrong with a command line. The log options are taken in a pass of

@@ -12,6 +12,7 @@
 
 #include "design/blocks.h"
 #include "design/index.h"
+#include "design/shapes.h"
 
 struct ClassRule;
 struct CompDef;
@@ -43,6 +44,7 @@ struct PinIndex {
 
 struct Design {
   // design-wide values
+  std::string sourceName;       // the file the design is read from, as it was named
   char* designUnits = nullptr;  // fileUnits as written; null until read
   float designWidth = -1.0f;
   float boardEdgeClearance = -1.0f;
@@ -55,6 +57,9 @@ struct Design {
   // A number read for a value was not finite as a float (its reason line was
   // written); the reading fails even where the item reader carried on.
   bool numberTooLarge = false;
+  // --board-extent: a board without outline pieces takes the rectangle
+  // around its contents as its outline instead of failing
+  bool boardExtentOutline = false;
 
   // lists
   Layer* layers = nullptr;             // Top first, Bottom last
@@ -70,13 +75,21 @@ struct Design {
   Image* images = nullptr;
   BlockList<FreePad> freePads;  // newest first
   Shape* boardKeepouts = nullptr;
-  BlockList<Wire> boardWires;  // newest first
-  Shape* outlinePieces = nullptr;
+  BlockList<Wire> boardWires;      // newest first
+  Shape* outlinePieces = nullptr;  // addOutlinePiece keeps outlineArcs with it
   Shape* planeAreas = nullptr;
   Shape* pourAreas = nullptr;  // copper pours on layers other than plane layers
+  // Regions of a layer where its pours and plane areas have no copper
+  // (polyCutOut), as Polygons on their layer.
+  Shape* pourCutOuts = nullptr;
   // The board outline assembled by the structure section from the outline
   // pieces; reused as the plane of every plane layer. Null until written.
   Shape* boardOutline = nullptr;
+  // The other closed contours of the outline pieces (holes and slots in the
+  // board), as Polygons on the signal pseudo layer in the order they were
+  // found, linked by `next`; written as keepouts. Null until the boundary is
+  // written.
+  Shape* outlineCutOuts = nullptr;
 
   // Where groups of the board's pcbDesign sections end in the board file:
   // the byte offset of the ")" that closes the last pcbDesign section, the
@@ -105,6 +118,8 @@ struct Design {
   std::unordered_map<std::pair<const void*, const void*>, Image*, PairHash> imageByPair;
   std::unordered_map<const CompDef*, PinIndex> pinIndexes;
   std::unordered_map<const PatternDef*, std::unordered_map<int16_t, PatternPad*>> padIndexes;
+  // the outline pieces drawn as arcs, by piece
+  std::unordered_map<const Shape*, OutlineArc> outlineArcs;
 };
 
 Design& design();

@@ -44,6 +44,19 @@ struct Shape {
   Shape* next;
 };
 
+// An outline piece that was drawn as an arc (its points are those of the
+// arc's path): the circle it lies on and the point halfway along it, so
+// that an arc drawn twice can be told from another arc between the same two
+// points (the other half of a circle).
+struct OutlineArc {
+  float centreX;
+  float centreY;
+  float radius;
+  float middleX;
+  float middleY;
+  bool fullCircle;  // a whole turn: a closed contour by itself
+};
+
 // Links `point` at the end of the shape's point list (input order).
 void appendPoint(Shape* shape, Point* point);
 // Puts `shape` at the head of `list` (newest first).

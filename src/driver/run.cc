@@ -130,6 +130,7 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   }
   logSkippedItems();
   *phase = Phase::Writing;
+  design().boardExtentOutline = names->boardExtent;
   if (writeDesignFile(names->inputName.c_str(), names->outputName.c_str(), input) != 0) return 1;
 
   logPrintf("# %llu bytes used.\n", static_cast<unsigned long long>(peakResidentMemory()));
@@ -153,6 +154,8 @@ const char* usageText() {
          "                  error unless -log names a file\n"
          "  -log LOGFILE    write the log into LOGFILE instead of standard output\n"
          "  --list-skipped  list in the log the kinds of items the reader skipped\n"
+         "  --board-extent  when nothing is drawn on the board layer, take the\n"
+         "                  rectangle around the board's contents as its outline\n"
          "  --              end of the options: the next word is INPUT, even when it\n"
          "                  begins with -\n"
          "  --help, -h      print this text and exit\n"

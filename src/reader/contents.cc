@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,7 @@
 #include "design/design.h"
 #include "design/layers.h"
 #include "design/nets.h"
+#include "design/outline.h"
 #include "design/patterns.h"
 #include "design/placed.h"
 #include "design/shapes.h"
@@ -199,15 +201,62 @@ Shape* textBox(int16_t layer, const Point* anchor, const Point* extent, int just
 
 // Where a drawn line or arc goes: the board layer's pieces form the board
 // outline; an outline piece without any point cannot join it and is dropped.
-int keepLineOrArc(PatternDef* pattern, bool onBoardLayer, Shape* shape) {
+// `arc` is what an arc piece was drawn as, null for a line.
+int keepLineOrArc(PatternDef* pattern, bool onBoardLayer, Shape* shape, const OutlineArc* arc) {
   if (pattern != nullptr) {
     pushShape(&pattern->graphics, shape);
   } else if (onBoardLayer) {
-    if (shape->firstPoint != nullptr) pushShape(&design().outlinePieces, shape);
+    if (shape->firstPoint != nullptr) addOutlinePiece(shape, arc);
   } else {
     return newShapeWire(shape) != nullptr ? 0 : 1;
   }
   return 0;
+}
+
+// The circle and the middle of a drawn arc, for telling an outline piece
+// drawn twice from another one between the same points.
+OutlineArc drawnArc(const ArcItem& item) {
+  const float sweep = std::clamp(item.sweepAngle, -360.0f, 360.0f);
+  const float middle = toFloat(static_cast<double>(item.startAngle) + sweep / 2.0);
+  OutlineArc arc{};
+  arc.centreX = item.centre->x;
+  arc.centreY = item.centre->y;
+  arc.radius = item.radius;
+  arc.fullCircle = sweep >= 360.0f;
+  const Point point = pointOnArc(*item.centre, item.radius, middle);
+  arc.middleX = point.x;
+  arc.middleY = point.y;
+  return arc;
+}
+
+// Reads an arc item (arc or triplePointArc), turns it into its Shape and
+// keeps it where its layer's lines go.
+template <class ReadItem>
+int readAndKeepArc(ReadItem&& readItem, PatternDef* pattern, bool onBoardLayer,
+                   int16_t layerNumber) {
+  ArcItem item;
+  if (readItem(&item) != 0) return 1;
+  Shape* arc = arcShape(layerNumber, onBoardLayer ? 1 : 0, item);
+  if (arc == nullptr) return 1;
+  OutlineArc drawn{};
+  const bool known = onBoardLayer && item.centre != nullptr;
+  if (known) drawn = drawnArc(item);
+  return keepLineOrArc(pattern, onBoardLayer, arc, known ? &drawn : nullptr);
+}
+
+// A polyCutOut of the board: each poly or pcbPoly body in it is a region
+// of the layer where its pours and plane areas have no copper.
+int readPolyCutOut(int16_t layer) {
+  return readItems([&] {
+    if (equalsIgnoreCase(tokenText, "poly") || equalsIgnoreCase(tokenText, "pcbPoly")) {
+      Shape* region = readPolygon(layer);
+      if (region == nullptr) return 1;
+      // A cut-out without points cuts nothing.
+      if (region->firstPoint != nullptr) pushShape(&design().pourCutOuts, region);
+      return 0;
+    }
+    return skipItem("polyCutOut");
+  });
 }
 
 int readKeepoutPolygon(PatternDef* pattern, int16_t layer) {
@@ -294,7 +343,7 @@ Shape* lineShape(const LineItem& item, int16_t layer) {
 int applyBoardLine(const LineItem& item, int16_t layer, bool onBoardLayer) {
   if (!onBoardLayer) return addLineWire(item, layer) ? 0 : 1;
   Shape* line = lineShape(item, layer);
-  return line != nullptr ? keepLineOrArc(nullptr, true, line) : 1;
+  return line != nullptr ? keepLineOrArc(nullptr, true, line, nullptr) : 1;
 }
 
 // The line item a line of a common form holds; false when it names a net
@@ -319,7 +368,9 @@ const char* drawnItemName(const char* keyword) {
   static const char* const Items[][2] = {
       {"line", "a line"},
       {"arc", "an arc"},
+      {"triplePointArc", "a triplePointArc"},
       {"polyKeepOut", "a polyKeepOut"},
+      {"polyCutOut", "a polyCutOut"},
       {"poly", "a poly"},
       {"pcbPoly", "a pcbPoly"},
       {"text", "a text"},
@@ -396,8 +447,11 @@ int readLayerContents(PatternDef* pattern) {
           if (line == nullptr) return 1;
           pushShape(&pattern->graphics, line);
         } else if (equalsIgnoreCase(tokenText, "arc")) {
-          Shape* arc = readArc(layerNumber, boardLayer ? 1 : 0);
-          if (arc == nullptr || keepLineOrArc(pattern, boardLayer, arc) != 0) return 1;
+          if (readAndKeepArc(readArcItem, pattern, boardLayer, layerNumber) != 0) return 1;
+        } else if (equalsIgnoreCase(tokenText, "triplePointArc")) {
+          if (readAndKeepArc(readTriplePointArc, pattern, boardLayer, layerNumber) != 0) return 1;
+        } else if (onBoard && equalsIgnoreCase(tokenText, "polyCutOut")) {
+          if (readPolyCutOut(layerNumber) != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
           if (readKeepoutPolygon(pattern, layerNumber) != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "poly") || equalsIgnoreCase(tokenText, "pcbPoly")) {
@@ -425,7 +479,7 @@ int readLayerContents(PatternDef* pattern) {
         } else if (onBoard && equalsIgnoreCase(tokenText, "copperPour95")) {
           // A pour of the newer form: its outline and net as for a planeObj; the
           // fill settings and islands are not kept.
-          d.newerDialect = true;
+          markNewerDialect();
           Shape* pour = readPlaneObj(layerNumber);
           if (pour == nullptr) return 1;
           pour->width = 0.0f;
@@ -471,53 +525,107 @@ Shape* readLine(int16_t layer) {
   return lineShape(item, layer);
 }
 
-Shape* readArc(int16_t layer, int32_t onBoardLayer) {
-  Point* centre = nullptr;
-  float width = 0.0f;
-  float radius = 0.0f;
-  float startAngle = 0.0f;
-  float sweepAngle = 0.0f;
-  Net* net = nullptr;
+int readArcItem(ArcItem* item) {
+  *item = ArcItem{};
+  return readItems([&] {
+    if (isPointKeyword(tokenText)) {
+      item->centre = readPoint();
+      if (item->centre == nullptr || expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "width")) {
+      if (readLength(&item->width) != 0 || expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "radius")) {
+      if (readLength(&item->radius) != 0 || expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "startAngle")) {
+      if (readNumber(&item->startAngle) != 0 || expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "sweepAngle")) {
+      if (readNumber(&item->sweepAngle) != 0 || expectClose() != 0) return 1;
+    } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
+      if (readNetNameRef(&item->net) != 0) return 1;
+    } else if (skipItem("arc") != 0) {
+      return 1;
+    }
+    return 0;
+  });
+}
 
+int readTriplePointArc(ArcItem* item) {
+  *item = ArcItem{};
+  Point* points[3] = {};  // the centre, the start and the end, in the order given
+  int count = 0;
   if (readItems([&] {
         if (isPointKeyword(tokenText)) {
-          centre = readPoint();
-          if (centre == nullptr || expectClose() != 0) return 1;
+          Point* point = readPoint();
+          if (point == nullptr || expectClose() != 0) return 1;
+          // Each point after the third moves the end.
+          points[count < 3 ? count++ : 2] = point;
         } else if (equalsIgnoreCase(tokenText, "width")) {
-          if (readLength(&width) != 0 || expectClose() != 0) return 1;
-        } else if (equalsIgnoreCase(tokenText, "radius")) {
-          if (readLength(&radius) != 0 || expectClose() != 0) return 1;
-        } else if (equalsIgnoreCase(tokenText, "startAngle")) {
-          if (readNumber(&startAngle) != 0 || expectClose() != 0) return 1;
-        } else if (equalsIgnoreCase(tokenText, "sweepAngle")) {
-          if (readNumber(&sweepAngle) != 0 || expectClose() != 0) return 1;
+          if (readLength(&item->width) != 0 || expectClose() != 0) return 1;
         } else if (equalsIgnoreCase(tokenText, "netNameRef")) {
-          if (readNetNameRef(&net) != 0) return 1;
-        } else if (skipItem("arc") != 0) {
+          if (readNetNameRef(&item->net) != 0) return 1;
+        } else if (skipItem("triplePointArc") != 0) {
           return 1;
         }
         return 0;
       }) != 0) {
-    return nullptr;
+    return 1;
   }
+  // What is missing is missing as in an arc item: without a start point no
+  // radius and start angle, without an end point no sweep.
+  item->centre = points[0];
+  if (count < 2) return 0;
+  const Point& centre = *points[0];
+  const Point& start = *points[1];
+  const double startX = static_cast<double>(start.x) - centre.x;
+  const double startY = static_cast<double>(start.y) - centre.y;
+  const double degreesPerRadian = 180.0 / std::numbers::pi;
+  const double startAngle = std::atan2(startY, startX) * degreesPerRadian;
+  item->radius = toFloat(std::hypot(startX, startY));
+  item->startAngle = toFloat(startAngle);
+  if (count < 3) return 0;
+  const Point& end = *points[2];
+  // Counter-clockwise from the start to the end, more than nothing and at
+  // most a whole turn: an end on the start closes the circle.
+  if (end.x == start.x && end.y == start.y) {
+    item->sweepAngle = 360.0f;
+    return 0;
+  }
+  const double endAngle =
+      std::atan2(static_cast<double>(end.y) - centre.y, static_cast<double>(end.x) - centre.x) *
+      degreesPerRadian;
+  double sweep = endAngle - startAngle;
+  if (sweep <= 0.0) sweep += 360.0;
+  item->sweepAngle = toFloat(sweep);
+  // A sweep too small for a float is still no sweep backwards.
+  if (!(item->sweepAngle > 0.0f)) item->sweepAngle = std::numeric_limits<float>::denorm_min();
+  return 0;
+}
+
+Shape* arcShape(int16_t layer, int32_t onBoardLayer, const ArcItem& item) {
   Shape* arc = newRecord<Shape>();
   if (arc == nullptr) return nullptr;
   arc->layer = layer;
-  arc->width = width;
-  arc->net = net;
+  arc->width = item.width;
+  arc->net = item.net;
   // Without a centre there is nothing to draw: a path without points.
-  if (centre == nullptr) {
+  if (item.centre == nullptr) {
     arc->type = Path;
     return arc;
   }
+  const float startAngle = item.startAngle;
   // Board-layer arcs always become point paths, so the outline can be joined
   // piece by piece; elsewhere a quarter turn starting on an axis stays an arc.
   bool quarter = onQuarterAxis(startAngle) &&
-                 std::fabs(static_cast<double>(sweepAngle) - 90.0) < 0.001 && onBoardLayer == 0 &&
-                 quarterRowFor(startAngle) != nullptr;
-  int drawn = quarter ? quarterArc(arc, centre, radius, startAngle)
-                      : arcToPath(arc, centre, radius, startAngle, sweepAngle);
+                 std::fabs(static_cast<double>(item.sweepAngle) - 90.0) < 0.001 &&
+                 onBoardLayer == 0 && quarterRowFor(startAngle) != nullptr;
+  int drawn = quarter ? quarterArc(arc, item.centre, item.radius, startAngle)
+                      : arcToPath(arc, item.centre, item.radius, startAngle, item.sweepAngle);
   return drawn == 0 ? arc : nullptr;
+}
+
+Shape* readArc(int16_t layer, int32_t onBoardLayer) {
+  ArcItem item;
+  if (readArcItem(&item) != 0) return nullptr;
+  return arcShape(layer, onBoardLayer, item);
 }
 
 int quarterArc(Shape* shape, Point* centre, float radius, float startAngle) {

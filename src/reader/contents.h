@@ -13,11 +13,13 @@ struct Shape;
 // Called just after the keyword layerContents; `pattern` null reads the
 // board's contents. The layerNumRef item names the layer of what follows; on
 // the board, contents of a layer the board lacks are dropped whole. Lines
-// and arcs of the board layer become outline pieces, other board items board
-// wires, keepouts (text boxes) and plane areas; a copperPour95 (read as a
-// planeObj, width 0) joins the plane areas on a plane layer and the pour
-// areas elsewhere, and marks the design as written in the newer form. In a
-// pattern they become its graphics and keepouts. 0 success.
+// and arcs (arc and triplePointArc) of the board layer become outline pieces,
+// other board items board wires, keepouts (text boxes) and plane areas; a
+// copperPour95 (read as a planeObj, width 0) joins the plane areas on a
+// plane layer and the pour areas elsewhere, and marks the design as written
+// in the newer form; the polygons of a polyCutOut become pour cut-outs. In
+// a pattern they become its graphics and keepouts (a polyCutOut is
+// skipped). 0 success.
 int readLayerContents(PatternDef* pattern);
 
 // What a line item gives: its first point and its last one (each later
@@ -36,10 +38,38 @@ int readLineItem(LineItem* line);
 // readLineItem() as a Path on `layer`. Null on failure.
 Shape* readLine(int16_t layer);
 
-// Called just after the keyword arc: a quarter turn that starts on an axis
+// What an arc item gives: the centre (null when none was given), the
+// radius, the start angle and the sweep in degrees (counter-clockwise when
+// positive), the width and the net; 0 for each number not given.
+struct ArcItem {
+  Point* centre = nullptr;
+  float radius = 0.0f;
+  float startAngle = 0.0f;
+  float sweepAngle = 0.0f;
+  float width = 0.0f;
+  Net* net = nullptr;
+};
+
+// Called just after the keyword arc: reads the item through its ")" into
+// `item`. 0 success.
+int readArcItem(ArcItem* item);
+
+// Called just after the keyword triplePointArc: its three points, the
+// centre C, the start S and the end E in the order given (a later point
+// moves E), give the arc from S counter-clockwise to E around C, of radius
+// |S - C|: the start angle that of S - C, the sweep in (0, 360], a whole
+// turn when E is S. Computed in double precision and rounded once. Without
+// E there is no sweep, without S neither radius nor start angle, without C
+// no centre, as when an arc item lacks them. 0 success.
+int readTriplePointArc(ArcItem* item);
+
+// The Shape an arc item draws: a quarter turn that starts on an axis
 // becomes an Arc (never on the board layer, `onBoardLayer` 1); any other arc
 // a Path of points 5 degrees apart; an arc without a centre a Path without
-// points. Null on failure.
+// points. Null when memory runs out.
+Shape* arcShape(int16_t layer, int32_t onBoardLayer, const ArcItem& item);
+
+// readArcItem(), then arcShape(). Null on failure.
 Shape* readArc(int16_t layer, int32_t onBoardLayer);
 
 // Called just after the keyword text: the box the text covers as a Polygon,

@@ -82,6 +82,7 @@ void installOrvexSettings() {
 
 int readInput(const char* inputName, FILE* opened, FileIdentity* identity) {
   if (inputName == nullptr) inputName = "";
+  design().sourceName = inputName;
   if (opened != nullptr) {
     pushOpenedFile(inputName, opened);
   } else if (pushFileSource(inputName) != 0) {

@@ -7,6 +7,7 @@
 
 #include "base/messages.h"
 #include "base/text.h"
+#include "design/design.h"
 #include "tokens/sources.h"
 #include "tokens/split.h"
 
@@ -127,4 +128,9 @@ int readWordGroup(std::string* word) {
   if (readToken() != 0) return 1;
   word->assign(tokenText);
   return expectClose();
+}
+
+void markNewerDialect() {
+  design().newerDialect = true;
+  setQuotesSpanLines(true);
 }

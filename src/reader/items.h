@@ -105,6 +105,11 @@ int skipItem(const char* group);
 // "# SKIPPED: 5 items in all.". Nothing while listing is off.
 void logSkippedItems();
 
+// The file shows the newer form of the format: its leniencies act from now
+// on (Design::newerDialect), and a quoted text that its line does not close
+// goes on over the line ends, from the next line read.
+void markNewerDialect();
+
 // The keywords of a point entry, "pt" and "point", in any letter case.
 bool isPointKeyword(const char* keyword);
 

@@ -129,7 +129,7 @@ int readPatternGraphicsDef(PatternDef* pattern) {
 int readPatternDefExtended() {
   if (readToken() != 0) return 1;
   const std::string name = tokenText;
-  design().newerDialect = true;
+  markNewerDialect();
   PatternFamily* family = newRecord<PatternFamily>();
   if (family == nullptr) return 1;
   std::string defaultGraphics;

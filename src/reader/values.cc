@@ -121,7 +121,7 @@ int readLength(float* value, LengthPlace place) {
         refuseNotFinite(number, text) != 0) {
       return 1;
     }
-    if (place == OutsideText) d.newerDialect = true;
+    if (place == OutsideText) markNewerDialect();
     if (value != nullptr) *value = number;
     return 0;
   }

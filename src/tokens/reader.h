@@ -70,6 +70,9 @@ struct TokenReader {
 
   ReaderSettings settings{};
   SplitTables tables;  // derived from the settings by refreshSettingsTables()
+  // A quoted string that a line does not close goes on over the line ends
+  // (setQuotesSpanLines).
+  bool quotesSpanLines = false;
 
   SourceFrame* stack = nullptr;
   SourceFrame* freeFrames = nullptr;

@@ -416,6 +416,10 @@ int readNextLine() {
   }
   r.lineText.clear();
   startLineAt(r);
+  // Where the line has been looked at for an open quoted string, and whether
+  // one is open there.
+  size_t quotesSeen = 0;
+  bool quoted = false;
   for (;;) {
     appendPlainRun(r);
     int c = readChar();
@@ -440,10 +444,23 @@ int readNextLine() {
       countLine(r);
       char comment = r.settings.commentChar;
       bool isComment = comment != '\0' && !r.lineText.empty() && r.lineText[0] == comment;
+      if (c == '\n' && !isComment && r.quotesSpanLines) {
+        quoted =
+            quoteOpenAfter(r.settings, std::string_view(r.lineText).substr(quotesSeen), quoted);
+        if (quoted) {
+          // The line end belongs to the quoted string.
+          if (!appendToLine(r, '\n')) break;
+          quotesSeen = r.lineText.size();
+          r.lineJoins.emplace_back(static_cast<int32_t>(quotesSeen), sourcePosition(r.source));
+          continue;
+        }
+      }
       if (!isComment) splitCurrentLine(r);
       if (c == -1 || r.table.count > 0 || r.outOfMemory) break;
       r.lineText.clear();
       startLineAt(r);
+      quotesSeen = 0;
+      quoted = false;
       continue;
     }
     if (c == 0) {
@@ -466,6 +483,8 @@ int readNextLine() {
   }
   return r.table.count > 0 && !readerFailed() ? 0 : 1;
 }
+
+void setQuotesSpanLines(bool on) { tokenReader().quotesSpanLines = on; }
 
 bool readerFailed() {
   const TokenReader& r = tokenReader();

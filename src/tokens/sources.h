@@ -37,6 +37,12 @@ int popSource();
 void setReaderSettings(int32_t statementMode, int32_t blanksSplitQuoted, int32_t keepQuotes,
                        char quoteChar, char commentChar, const char* separators,
                        const char* const* operators);
+// From the next line read on, a quoted string that its line does not close
+// goes on over the line ends (each one stays in the string, and every line
+// is counted) until its closing quote; a line that begins with the comment
+// character outside such a string is still a comment. Off in a fresh reader.
+void setQuotesSpanLines(bool on);
+
 // Reads lines until one gives at least one token; 0 then, 1 otherwise.
 // A line that cannot be held (message 1), a NUL byte or a failed read
 // (`cannot read NAME (REASON)`; its reason noted)

@@ -137,6 +137,30 @@ void findTokens(const ReaderSettings& s, const SplitTables& tables, std::string_
   }
 }
 
+}  // namespace
+
+bool quoteOpenAfter(const ReaderSettings& settings, std::string_view text, bool quoted) {
+  if (settings.quoteChar == '\0') return false;
+  const size_t size = text.size();
+  for (size_t i = 0; i < size; ++i) {
+    char c = text[i];
+    bool escaped = false;
+    if (c == '\\' && quoted && i + 1 < size) {
+      ++i;
+      c = text[i];
+      escaped = true;
+    }
+    if (c == settings.quoteChar && !escaped) {
+      quoted = !quoted;
+    } else if (quoted && isBlank(c) && settings.blanksSplitQuoted != 0) {
+      quoted = false;
+    }
+  }
+  return quoted;
+}
+
+namespace {
+
 // The digits of one part of a number. Digits that no longer fit 64 bits are
 // counted in `dropped`: they scale an integer part and are below any float's
 // precision in a fraction.

@@ -57,6 +57,13 @@ int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::st
 // run sequence.
 const char* scanBlockLine(const SplitTables& tables, const char* begin, TokenTable* table);
 
+// Whether a quoted string is open after `text` when one was open before it
+// (`quoted`), as splitLine opens and closes them under `settings`: an
+// unescaped quote character opens or closes one, a backslash inside one
+// escapes the character after it, and a blank closes one when blanks split
+// quoted strings.
+bool quoteOpenAfter(const ReaderSettings& settings, std::string_view text, bool quoted);
+
 // Classifies one token text as Text, Integer or Real and gives its values.
 // Each part of the number (before the point, after it, the denominator) of
 // at most nine digits is converted to float; the part after the point is

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "design/design.h"
+#include "design/outline.h"
 #include "design/shapes.h"
 
 namespace {
@@ -28,7 +29,15 @@ class OutlineIndex {
  public:
   static constexpr uint32_t None = UINT32_MAX;
 
-  // Indexes `pieces` and remembers where `start` stands among them.
+  struct Ends {
+    float firstX;
+    float firstY;
+    float lastX;
+    float lastY;
+  };
+
+  // Indexes `pieces` (those with points, in list order) and remembers where
+  // `start` stands among them.
   OutlineIndex(Shape* pieces, const Shape* start) {
     size_t count = 0;
     for (const Shape* piece = pieces; piece != nullptr; piece = piece->next) {
@@ -46,57 +55,70 @@ class OutlineIndex {
 
   // The position of the start piece, or None when it has no place here.
   uint32_t start() const { return start_; }
+  uint32_t size() const { return static_cast<uint32_t>(pieces_.size()); }
 
   Shape* piece(uint32_t position) const {
     return position < pieces_.size() ? pieces_[position] : nullptr;
   }
+  // The ends of a piece as it was read (pieces are not turned round while
+  // the index is in use).
+  Ends endsAt(uint32_t position) const { return endsOf(pieces_[position]); }
 
-  // Called for every piece chained while the index is in use.
+  // Called for every piece chained while the index is in use, and for every
+  // piece that is to take no part in the chaining.
   void markChained(uint32_t position) {
     if (position < chained_.size()) chained_[position] = 1;
+  }
+  bool chained(uint32_t position) const {
+    return position >= chained_.size() || chained_[position] != 0;
   }
 
   // The position of the next piece, or None.
   uint32_t nextPiece(const Point* end, float width) {
     if (end == nullptr) return None;
-    float tolerance = width > 0.0f ? width : 1.0f;
-    bool xWild = std::isnan(end->x);
-    bool yWild = std::isnan(end->y);
-    bool everything = std::isinf(tolerance) || (xWild && yWild);
-    Grid* grid = nullptr;
-    int64_t x = 0;  // the keys of the end's own cell
-    int64_t y = 0;
-    if (everything) {
-      // Every end meets this one: the first piece left is the next.
-      grid = &everyPiece();
-    } else {
-      int shift = std::ilogb(static_cast<double>(tolerance)) + 1;
-      grid = &gridFor(shift, xWild ? YOnly : (yWild ? XOnly : Both));
-      if (!xWild) x = cellOf(end->x, grid->scale);
-      if (!yWild) y = cellOf(end->y, grid->scale);
-    }
+    Around around = cellsAround(end, width);
     // Consecutive ends mostly lie in one cell: its neighbourhood is kept.
-    if (grid != near_.grid || x != near_.x || y != near_.y) {
-      near_.grid = grid;
-      near_.x = x;
-      near_.y = y;
-      near_.count = 0;
-      if (everything) {
-        near_.ranges[near_.count++] = Range{0, static_cast<uint32_t>(grid->entries.size())};
-      } else {
-        int64_t xKeys[4];
-        int64_t yKeys[4];
-        size_t xCount = xWild ? (xKeys[0] = 0, 1) : keysAround(x, grid->xNotANumber, xKeys);
-        size_t yCount = yWild ? (yKeys[0] = 0, 1) : keysAround(y, grid->yNotANumber, yKeys);
-        for (size_t i = 0; i < xCount; ++i) {
-          for (size_t j = 0; j < yCount; ++j) {
-            const Cell* cell = grid->find(xKeys[i], yKeys[j]);
-            if (cell != nullptr) near_.ranges[near_.count++] = Range{cell->begin, cell->end};
-          }
-        }
+    if (around.grid != near_.grid || around.x != near_.x || around.y != near_.y) {
+      near_.grid = around.grid;
+      near_.x = around.x;
+      near_.y = around.y;
+      near_.count = rangesAround(around, near_.ranges);
+    }
+    return firstMeeting(*around.grid, near_.ranges, near_.count, end, width);
+  }
+
+  // Whether a piece that stands before the one at `position` in list order
+  // has both its ends where this one has its ends, in either direction,
+  // within this one's width (1.0 for no width), and `same` says the two are
+  // of one kind. Asked before anything is chained, while every piece has
+  // the ends it was read with.
+  template <class Same>
+  bool repeatsAnEarlierPiece(uint32_t position, Same&& same) {
+    const Shape* piece = pieces_[position];
+    const Ends ends = endsOf(piece);
+    const Point first{ends.firstX, ends.firstY, nullptr};
+    const Point last{ends.lastX, ends.lastY, nullptr};
+    // Every earlier piece with an end on this one's first point is filed in
+    // the cells around that point.
+    Around around = cellsAround(&first, piece->width);
+    Range ranges[16];
+    const size_t count = rangesAround(around, ranges);
+    for (size_t c = 0; c < count; ++c) {
+      for (uint32_t i = ranges[c].begin; i < ranges[c].end; ++i) {
+        const Entry& entry = around.grid->entries[i];
+        // A cell's entries stand in list order.
+        if (entry.piece >= position) break;
+        const Point candidateFirst{entry.ends.firstX, entry.ends.firstY, nullptr};
+        const Point candidateLast{entry.ends.lastX, entry.ends.lastY, nullptr};
+        const float width = piece->width;
+        const bool forward = pointsCoincide(&candidateFirst, &first, width) != 0 &&
+                             pointsCoincide(&candidateLast, &last, width) != 0;
+        const bool backward = !forward && pointsCoincide(&candidateFirst, &last, width) != 0 &&
+                              pointsCoincide(&candidateLast, &first, width) != 0;
+        if ((forward || backward) && same(pieces_[entry.piece], piece)) return true;
       }
     }
-    return firstMeeting(*grid, near_.ranges, near_.count, end, width);
+    return false;
   }
 
  private:
@@ -111,12 +133,6 @@ class OutlineIndex {
   // not have as a number cannot narrow the search.
   enum Mode { Both = 0, XOnly = 1, YOnly = 2 };
 
-  struct Ends {
-    float firstX;
-    float firstY;
-    float lastX;
-    float lastY;
-  };
   // A piece without points has no end that could meet the outline.
   static bool hasEnds(const Shape* piece) {
     return piece->firstPoint != nullptr && piece->lastPoint != nullptr;
@@ -165,11 +181,11 @@ class OutlineIndex {
     }
 
     // The cell with these keys, or null.
-    Cell* find(int64_t x, int64_t y) {
+    const Cell* find(int64_t x, int64_t y) const {
       if (cells.empty()) return nullptr;
       size_t mask = cells.size() - 1;
       for (size_t at = hash(x, y) & mask;; at = (at + 1) & mask) {
-        Cell& cell = cells[at];
+        const Cell& cell = cells[at];
         if (cell.end == 0) return nullptr;
         if (cell.x == x && cell.y == y) return &cell;
       }
@@ -364,6 +380,55 @@ class OutlineIndex {
     }
   }
 
+  // The grid a search for points meeting `end` within `width` looks in, and
+  // the keys of the end's own cell there.
+  struct Around {
+    Grid* grid;
+    int64_t x;
+    int64_t y;
+    bool everything;  // every end meets this one
+    bool xWild;       // x is not a number: it narrows nothing
+    bool yWild;
+  };
+  Around cellsAround(const Point* end, float width) {
+    float tolerance = width > 0.0f ? width : 1.0f;
+    Around around{nullptr, 0, 0, false, std::isnan(end->x), std::isnan(end->y)};
+    around.everything = std::isinf(tolerance) || (around.xWild && around.yWild);
+    if (around.everything) {
+      // Every end meets this one: the first piece left is the next.
+      around.grid = &everyPiece();
+    } else {
+      int shift = std::ilogb(static_cast<double>(tolerance)) + 1;
+      around.grid = &gridFor(shift, around.xWild ? YOnly : (around.yWild ? XOnly : Both));
+      if (!around.xWild) around.x = cellOf(end->x, around.grid->scale);
+      if (!around.yWild) around.y = cellOf(end->y, around.grid->scale);
+    }
+    return around;
+  }
+  // The entries of the cells that can hold a point meeting the end: at most
+  // sixteen ranges.
+  static size_t rangesAround(const Around& around, Range* ranges) {
+    const Grid& grid = *around.grid;
+    if (around.everything) {
+      ranges[0] = Range{0, static_cast<uint32_t>(grid.entries.size())};
+      return 1;
+    }
+    size_t count = 0;
+    int64_t xKeys[4];
+    int64_t yKeys[4];
+    size_t xCount =
+        around.xWild ? (xKeys[0] = 0, 1) : keysAround(around.x, grid.xNotANumber, xKeys);
+    size_t yCount =
+        around.yWild ? (yKeys[0] = 0, 1) : keysAround(around.y, grid.yNotANumber, yKeys);
+    for (size_t i = 0; i < xCount; ++i) {
+      for (size_t j = 0; j < yCount; ++j) {
+        const Cell* cell = grid.find(xKeys[i], yKeys[j]);
+        if (cell != nullptr) ranges[count++] = Range{cell->begin, cell->end};
+      }
+    }
+    return count;
+  }
+
   std::vector<Shape*> pieces_;
   std::vector<uint8_t> chained_;
   uint32_t start_ = None;
@@ -382,16 +447,16 @@ class OutlineIndex {
   Grid* lastGrid_ = nullptr;
 };
 
-// Moves the piece's points to the end of the outline's point list.
-void movePoints(Shape* piece, Shape* outline) {
+// Moves the piece's points to the end of the chain's point list.
+void appendPoints(Shape* piece, Shape* chain) {
   if (piece->firstPoint == nullptr || piece->lastPoint == nullptr) return;
-  if (outline->firstPoint == nullptr) {
-    outline->firstPoint = piece->firstPoint;
+  if (chain->firstPoint == nullptr) {
+    chain->firstPoint = piece->firstPoint;
   } else {
-    outline->lastPoint->next = piece->firstPoint;
+    chain->lastPoint->next = piece->firstPoint;
   }
-  outline->lastPoint = piece->lastPoint;
-  outline->lastPoint->next = nullptr;
+  chain->lastPoint = piece->lastPoint;
+  chain->lastPoint->next = nullptr;
 }
 
 void reversePoints(Shape* piece) {
@@ -407,24 +472,217 @@ void reversePoints(Shape* piece) {
   piece->firstPoint = reversed;
 }
 
+// One chain of outline pieces: begun with one piece, then walked on from
+// its last point and, where asked, back from its first point, each step
+// taking the first free piece in list order that meets the end. The chain
+// is a list of pieces with the direction each is walked in; no piece is
+// changed until apply() moves their points into a shape.
+class Chain {
+ public:
+  explicit Chain(OutlineIndex* index) : index_(index) {}
+
+  void begin(uint32_t position) {
+    Shape* piece = index_->piece(position);
+    if (piece == nullptr || piece->chained || index_->chained(position)) return;
+    take(position);
+    after_.push_back(Step{position, false});
+    const OutlineIndex::Ends ends = index_->endsAt(position);
+    first_ = Point{ends.firstX, ends.firstY, nullptr};
+    last_ = Point{ends.lastX, ends.lastY, nullptr};
+    frontWidth_ = backWidth_ = piece->width;
+  }
+
+  // From the last point on: a piece met by its first point follows as it
+  // is, one met only by its last point walked backwards.
+  void forward() {
+    if (after_.empty()) return;
+    for (;;) {
+      uint32_t position = index_->nextPiece(&last_, backWidth_);
+      if (index_->piece(position) == nullptr) return;
+      const OutlineIndex::Ends ends = index_->endsAt(position);
+      const Point first{ends.firstX, ends.firstY, nullptr};
+      const bool turned = pointsCoincide(&first, &last_, backWidth_) == 0;
+      take(position);
+      after_.push_back(Step{position, turned});
+      last_ = turned ? first : Point{ends.lastX, ends.lastY, nullptr};
+      backWidth_ = index_->piece(position)->width;
+    }
+  }
+
+  // From the first point back: a piece met by its last point goes before
+  // the chain as it is, one met only by its first point turned round.
+  void backward() {
+    if (after_.empty()) return;
+    for (;;) {
+      uint32_t position = index_->nextPiece(&first_, frontWidth_);
+      if (index_->piece(position) == nullptr) return;
+      const OutlineIndex::Ends ends = index_->endsAt(position);
+      const Point last{ends.lastX, ends.lastY, nullptr};
+      const bool turned = pointsCoincide(&last, &first_, frontWidth_) == 0;
+      take(position);
+      before_.push_back(Step{position, turned});
+      first_ = turned ? last : Point{ends.firstX, ends.firstY, nullptr};
+      frontWidth_ = index_->piece(position)->width;
+    }
+  }
+
+  // The chain comes back to where it began, as the walk would join its
+  // last piece to its first; a whole circle alone closes in any case.
+  bool closed() const {
+    if (after_.empty()) return false;
+    if (pieces() == 1) {
+      // A line alone encloses nothing; an arc alone closes when it comes
+      // round to its start, a whole circle in any case.
+      const OutlineArc* arc = outlineArcOf(index_->piece(after_.front().position));
+      if (arc == nullptr) return false;
+      if (arc->fullCircle) return true;
+    }
+    return pointsCoincide(&last_, &first_, backWidth_) != 0;
+  }
+
+  size_t pieces() const { return before_.size() + after_.size(); }
+
+  // Moves the points of the chain's pieces, in the chain's order and each
+  // in its direction, to the end of `shape`'s point list; marks the pieces
+  // chained.
+  void apply(Shape* shape) const {
+    for (auto step = before_.rbegin(); step != before_.rend(); ++step) move(*step, shape);
+    for (const Step& step : after_) move(step, shape);
+  }
+
+ private:
+  struct Step {
+    uint32_t position;
+    bool turned;  // walked from its last point to its first
+  };
+
+  void take(uint32_t position) { index_->markChained(position); }
+
+  void move(const Step& step, Shape* shape) const {
+    Shape* piece = index_->piece(step.position);
+    if (step.turned) reversePoints(piece);
+    appendPoints(piece, shape);
+    piece->chained = 1;
+  }
+
+  OutlineIndex* index_;
+  std::vector<Step> before_;  // the pieces put before the first one, nearest first
+  std::vector<Step> after_;   // the first piece and those that follow it
+  Point first_{};             // the chain's first and last point
+  Point last_{};
+  float frontWidth_ = 0.0f;  // the widths of its first and its last piece
+  float backWidth_ = 0.0f;
+};
+
+// A line whose ends meet each other within its width: shorter than the
+// tolerance, it has no two ends to tell apart. It would repeat every piece
+// that merely touches it, and it encloses nothing by itself.
+bool isDot(const Shape* piece) {
+  return outlineArcOf(piece) == nullptr &&
+         pointsCoincide(piece->firstPoint, piece->lastPoint, piece->width) != 0;
+}
+
+bool near(float a, float b, float width) {
+  const Point pa{a, 0.0f, nullptr};
+  const Point pb{b, 0.0f, nullptr};
+  return pointsCoincide(&pa, &pb, width) != 0;
+}
+
+// Two outline pieces with the same ends are one piece drawn twice when
+// both are lines, or both arcs of one circle through one middle point (so
+// the two halves of a circle stay two pieces). `later`'s width is the
+// tolerance, as for its ends.
+bool drawnAlike(const Shape* earlier, const Shape* later) {
+  const OutlineArc* a = outlineArcOf(earlier);
+  const OutlineArc* b = outlineArcOf(later);
+  if (a == nullptr || b == nullptr) return a == b;
+  const float width = later->width;
+  const Point middleA{a->middleX, a->middleY, nullptr};
+  const Point middleB{b->middleX, b->middleY, nullptr};
+  const Point centreA{a->centreX, a->centreY, nullptr};
+  const Point centreB{b->centreX, b->centreY, nullptr};
+  return pointsCoincide(&centreA, &centreB, width) != 0 && near(a->radius, b->radius, width) &&
+         pointsCoincide(&middleA, &middleB, width) != 0;
+}
+
 }  // namespace
 
 void chainOutline(Shape* piece, Shape* outline) {
   if (piece == nullptr || outline == nullptr) return;
   OutlineIndex index(design().outlinePieces, piece);
-  uint32_t position = index.start();
-  // Follow the outline from piece to piece; it ends where no piece that is
-  // still free meets the current end.
-  while (piece != nullptr && !piece->chained) {
-    movePoints(piece, outline);
-    piece->chained = 1;
-    index.markChained(position);
-    position = index.nextPiece(piece->lastPoint, piece->width);
-    Shape* next = index.piece(position);
-    // A piece that meets the end with its last point is walked backwards.
-    if (next != nullptr && !pointsCoincide(next->firstPoint, piece->lastPoint, piece->width)) {
-      reversePoints(next);
+  Chain chain(&index);
+  chain.begin(index.start());
+  chain.forward();
+  chain.apply(outline);
+}
+
+int assembleOutline(Shape* head, Shape* boundary, OutlineContours* contours) {
+  *contours = OutlineContours{};
+  if (head == nullptr || boundary == nullptr) return 0;
+  {
+    // An outline that the walk from the head piece closes with every piece
+    // is that walk.
+    OutlineIndex index(design().outlinePieces, head);
+    Chain walk(&index);
+    walk.begin(index.start());
+    walk.forward();
+    if (walk.pieces() == index.size() && walk.closed()) {
+      walk.apply(boundary);
+      return 0;
     }
-    piece = next;
   }
+
+  OutlineIndex index(design().outlinePieces, head);
+  // A piece drawn twice takes no part: the walk would run into the copy and
+  // turn back.
+  for (uint32_t position = 0; position < index.size(); ++position) {
+    if (position == index.start() || isDot(index.piece(position))) continue;
+    if (index.repeatsAnEarlierPiece(position, drawnAlike)) index.markChained(position);
+  }
+
+  Chain board(&index);
+  board.begin(index.start());
+  board.forward();
+  if (!board.closed()) board.backward();
+  const bool open = !board.closed();
+  board.apply(boundary);
+  if (open && boundary->firstPoint != nullptr) {
+    const Point* first = boundary->firstPoint;
+    const Point* last = boundary->lastPoint;
+    contours->closedWithEdge = true;
+    contours->openFrom = Point{last->x, last->y, nullptr};
+    contours->openTo = Point{first->x, first->y, nullptr};
+    Point* closing = newRecord<Point>();
+    if (closing == nullptr) return 1;
+    closing->x = first->x;
+    closing->y = first->y;
+    appendPoint(boundary, closing);
+  }
+
+  // Every piece left is chained the same way, from the first one left in
+  // list order: a chain that closes is a hole in the board.
+  Shape* lastCutOut = nullptr;
+  for (uint32_t position = 0; position < index.size(); ++position) {
+    if (index.chained(position)) continue;
+    Chain chain(&index);
+    chain.begin(position);
+    chain.forward();
+    if (!chain.closed()) chain.backward();
+    if (!chain.closed()) {
+      contours->leftOut += chain.pieces();
+      continue;
+    }
+    Shape* contour = newRecord<Shape>();
+    if (contour == nullptr) return 1;
+    contour->type = Polygon;
+    contour->layer = SignalLayerRef;
+    chain.apply(contour);
+    if (lastCutOut == nullptr) {
+      contours->cutOuts = contour;
+    } else {
+      lastCutOut->next = contour;
+    }
+    lastCutOut = contour;
+  }
+  return 0;
 }

@@ -1,5 +1,6 @@
 #include "writer/structure.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -14,11 +15,13 @@
 #include "base/text.h"
 #include "design/design.h"
 #include "design/layers.h"
+#include "design/netlist.h"
 #include "design/nets.h"
 #include "design/placed.h"
 #include "design/shapes.h"
 #include "design/styles.h"
 #include "design/units.h"
+#include "design/wires.h"
 #include "writer/library.h"
 #include "writer/lists.h"
 #include "writer/names.h"
@@ -56,14 +59,164 @@ void writeLayerRules(const Layer* layer) {
   }
 }
 
-// Writes the plane entry when the area draws something; false when it is
-// left out.
-bool writePlaneEntry(const Net* net, const Shape* area) {
+// The box around a shape's points.
+struct Box {
+  float minX, minY, maxX, maxY;
+
+  static Box of(const Shape* shape) {
+    const Point* first = shape->firstPoint;
+    Box box{first->x, first->y, first->x, first->y};
+    for (const Point* point = first->next; point != nullptr; point = point->next) {
+      box.minX = std::min(box.minX, point->x);
+      box.minY = std::min(box.minY, point->y);
+      box.maxX = std::max(box.maxX, point->x);
+      box.maxY = std::max(box.maxY, point->y);
+    }
+    return box;
+  }
+  bool overlaps(const Box& other) const {
+    return minX <= other.maxX && other.minX <= maxX && minY <= other.maxY && other.minY <= maxY;
+  }
+};
+
+// A pour cut-out with its box.
+struct CutOut {
+  const Shape* region;
+  Box box;
+};
+using CutOuts = std::vector<CutOut>;
+
+// Writes the plane entry when the area draws something, with a window for
+// every cut-out of its layer whose box overlaps the area's (in file order);
+// false when it is left out.
+bool writePlaneEntry(const Net* net, const Shape* area, const CutOuts& cutOuts) {
   if (!shapeHasForm(area)) return false;
   outPrintf("  (plane %s\n", quoted(net->name).c_str());
   writeShape(area, 0, 0);
-  outWrite("\n  )\n");
+  outWrite("\n");
+  if (!cutOuts.empty()) {
+    const Box box = Box::of(area);
+    for (const CutOut& cutOut : cutOuts) {
+      if (!box.overlaps(cutOut.box)) continue;
+      outWrite("   (window\n");
+      writeShape(cutOut.region, 0, 0);
+      outWrite("\n   )\n");
+    }
+  }
+  outWrite("  )\n");
   return true;
+}
+
+// The extents grown on every side by a twentieth of their larger side,
+// each corner rounded to float.
+Extents withMargin(const Extents& box) {
+  double marginX = 0.05 * (static_cast<double>(box.maxX) - box.minX);
+  double marginY = 0.05 * (static_cast<double>(box.maxY) - box.minY);
+  float margin = toFloat(marginX > marginY ? marginX : marginY);
+  return Extents{toFloat(static_cast<double>(box.minX) - margin),
+                 toFloat(static_cast<double>(box.minY) - margin),
+                 toFloat(static_cast<double>(box.maxX) + margin),
+                 toFloat(static_cast<double>(box.maxY) + margin)};
+}
+
+void writeBoundaryRectangle(const Extents& rectangle) {
+  outPrintf("  (boundary\n   (rect pcb %g %g %g %g)\n  )\n", static_cast<double>(rectangle.minX),
+            static_cast<double>(rectangle.minY), static_cast<double>(rectangle.maxX),
+            static_cast<double>(rectangle.maxY));
+}
+
+// The board's own contour, with the board-edge clearance.
+void writeBoundaryPath(const Shape* outline) {
+  outWrite("  (boundary\n");
+  writeShape(outline, 0, 0);
+  outWrite("\n");
+  writeBoardEdgeClearance();
+}
+
+// The extents of the points added, from the first one on.
+struct ContentsExtents {
+  bool any = false;
+  Extents box{};
+
+  void add(float x, float y) {
+    if (!any) {
+      any = true;
+      box = Extents{x, y, x, y};
+    }
+    box.widen(x, y);
+  }
+  void addPoints(const Shape* shape) {
+    for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
+      add(point->x, point->y);
+    }
+  }
+  void addList(const Shape* shapes) {
+    for (const Shape* shape = shapes; shape != nullptr; shape = shape->next) addPoints(shape);
+  }
+};
+
+// The rectangle around everything on the board: its wires, plane areas,
+// pours and keepouts, its vias and free pads, and its placed components.
+ContentsExtents boardContentsExtent() {
+  const Design& d = design();
+  ContentsExtents extent;
+  for (const Wire& wire : d.boardWires) {
+    LineShape room;
+    extent.addPoints(wireShape(wire, &room));
+  }
+  extent.addList(d.planeAreas);
+  extent.addList(d.pourAreas);
+  extent.addList(d.boardKeepouts);
+  for (const FreePad& pad : d.freePads) extent.add(pad.x, pad.y);
+  for (const CompInst* part = d.compInsts; part != nullptr; part = part->next) {
+    if (part->placed != 0 && part->location != nullptr) {
+      extent.add(part->location->x, part->location->y);
+    }
+  }
+  return extent;
+}
+
+// A board without outline pieces: message 18 and failure, unless
+// --board-extent asked for the rectangle around the board's contents, which
+// then stands as the rectangle boundary and, closed, as the board's contour.
+int writeExtentBoundary() {
+  Design& d = design();
+  ContentsExtents contents = d.boardExtentOutline ? boardContentsExtent() : ContentsExtents{};
+  if (!contents.any) {
+    const char* reason = d.boardExtentOutline
+                             ? "the board layer has no outline pieces and the board has no "
+                               "contents to take the extent of"
+                             : "the board layer has no outline pieces";
+    if (d.sourceName.empty()) {
+      logPrintf("# ERROR: %s.\n", reason);
+    } else {
+      logPrintf("# ERROR: %s: %s.\n", d.sourceName.c_str(), reason);
+    }
+    logMessage(18);
+    return 1;
+  }
+  const Extents rectangle = withMargin(contents.box);
+  writeBoundaryRectangle(rectangle);
+  Shape* outline = newRecord<Shape>();
+  if (outline == nullptr) return 1;
+  outline->type = Path;
+  outline->layer = SignalLayerRef;
+  const float corners[5][2] = {{rectangle.minX, rectangle.minY},
+                               {rectangle.maxX, rectangle.minY},
+                               {rectangle.maxX, rectangle.maxY},
+                               {rectangle.minX, rectangle.maxY},
+                               {rectangle.minX, rectangle.minY}};
+  for (const auto& corner : corners) {
+    Point* point = newRecord<Point>();
+    if (point == nullptr) return 1;
+    point->x = corner[0];
+    point->y = corner[1];
+    appendPoint(outline, point);
+  }
+  d.boardOutline = outline;
+  writeBoundaryPath(outline);
+  logWrite("# WARNING: the board layer has no outline; its extent is used as the board outline.\n");
+  return 0;
 }
 
 void writePadstackList(const char* head, uint16_t flag) {
@@ -104,10 +257,7 @@ int writeBoundary() {
   // Outline pieces without points draw nothing and are passed over.
   Shape* start = d.outlinePieces;
   while (start != nullptr && start->firstPoint == nullptr) start = start->next;
-  if (start == nullptr) {
-    logMessage(18);
-    return 1;
-  }
+  if (start == nullptr) return writeExtentBoundary();
 
   Extents outlineBox{start->firstPoint->x, start->firstPoint->y, start->firstPoint->x,
                      start->firstPoint->y};
@@ -119,30 +269,31 @@ int writeBoundary() {
   // No copper may lie outside the board the router is given.
   Extents box = outlineBox;
   widenOverWiring(outlineBox, &box);
-  const float minX = box.minX;
-  const float minY = box.minY;
-  const float maxX = box.maxX;
-  const float maxY = box.maxY;
-  double marginX = 0.05 * (static_cast<double>(maxX) - minX);
-  double marginY = 0.05 * (static_cast<double>(maxY) - minY);
-  float margin = toFloat(marginX > marginY ? marginX : marginY);
-  outPrintf("  (boundary\n   (rect pcb %g %g %g %g)\n  )\n",
-            static_cast<double>(toFloat(static_cast<double>(minX) - margin)),
-            static_cast<double>(toFloat(static_cast<double>(minY) - margin)),
-            static_cast<double>(toFloat(static_cast<double>(maxX) + margin)),
-            static_cast<double>(toFloat(static_cast<double>(maxY) + margin)));
+  writeBoundaryRectangle(withMargin(box));
 
   Shape* outline = newRecord<Shape>();
   if (outline == nullptr) return 1;
   outline->type = Path;
   outline->layer = d.outlinePieces->layer;  // the board layer, written as "signal"
   d.boardOutline = outline;
-  chainOutline(start, outline);
+  OutlineContours contours;
+  if (assembleOutline(start, outline, &contours) != 0) return 1;
+  d.outlineCutOuts = contours.cutOuts;
 
-  outWrite("  (boundary\n");
-  writeShape(outline, 0, 0);
-  outWrite("\n");
-  writeBoardEdgeClearance();
+  writeBoundaryPath(outline);
+  if (contours.closedWithEdge) {
+    logPrintf(
+        "# WARNING: board outline is open between (%g, %g) and (%g, %g); closed with a straight "
+        "edge.\n",
+        static_cast<double>(contours.openFrom.x), static_cast<double>(contours.openFrom.y),
+        static_cast<double>(contours.openTo.x), static_cast<double>(contours.openTo.y));
+  }
+  if (contours.leftOut > 0) {
+    logPrintf(
+        "# WARNING: %zu board outline pieces are not part of a closed contour and were left "
+        "out.\n",
+        contours.leftOut);
+  }
   return 0;
 }
 
@@ -195,6 +346,13 @@ void writeLayers() {
     if (area->net != nullptr) areasByLayer[area->layer].push_back(area);
   }
   const std::vector<const Shape*> noAreas;
+  // Pour cut-outs by layer number, in file order.
+  std::unordered_map<int16_t, CutOuts> cutOutsByLayer;
+  for (const Shape* region = d.pourCutOuts; region != nullptr; region = region->next) {
+    if (shapeHasForm(region)) cutOutsByLayer[region->layer].push_back({region, Box::of(region)});
+  }
+  for (auto& [number, cutOuts] : cutOutsByLayer) std::reverse(cutOuts.begin(), cutOuts.end());
+  const CutOuts noCutOuts;
   // Copper pours on signal layers that carry a net, the same way.
   std::unordered_map<int16_t, std::vector<const Shape*>> poursByLayer;
   for (const Shape* pour = d.pourAreas; pour != nullptr; pour = pour->next) {
@@ -224,16 +382,19 @@ void writeLayers() {
     }
     writeLayerRules(layer);
     outWrite("  )\n");
+    auto cutOutsFound = cutOutsByLayer.find(layer->number);
+    const CutOuts& cutOuts =
+        cutOutsFound != cutOutsByLayer.end() ? cutOutsFound->second : noCutOuts;
     if (!plane) {
       auto pours = poursByLayer.find(layer->number);
       if (pours != poursByLayer.end()) {
-        for (const Shape* pour : pours->second) writePlaneEntry(pour->net, pour);
+        for (const Shape* pour : pours->second) writePlaneEntry(pour->net, pour, cutOuts);
       }
       continue;
     }
 
     int written = 0;
-    for (const Shape* area : areas) written += writePlaneEntry(area->net, area) ? 1 : 0;
+    for (const Shape* area : areas) written += writePlaneEntry(area->net, area, cutOuts) ? 1 : 0;
     // A plane layer with areas is also poured over the whole board outline.
     if (written > 0 && layer->planeNet != nullptr && d.boardOutline != nullptr) {
       Shape* outline = d.boardOutline;
@@ -241,12 +402,18 @@ void writeLayers() {
       outline->layer = layer->number;
       outline->net = layer->planeNet;
       outline->width = 1.0f;
-      writePlaneEntry(layer->planeNet, outline);
+      writePlaneEntry(layer->planeNet, outline, cutOuts);
     }
   }
 }
 
 void writeKeepouts() {
+  // The holes and slots of the board come first.
+  for (const Shape* cutOut = design().outlineCutOuts; cutOut != nullptr; cutOut = cutOut->next) {
+    outWrite("  (keepout\n");
+    writeShape(cutOut, 0, 0);
+    outWrite("\n   )\n");
+  }
   for (const Shape* keepout = design().boardKeepouts; keepout != nullptr; keepout = keepout->next) {
     bool routing = keepout->layer == SignalLayerRef;
     if (!routing) {

@@ -131,8 +131,16 @@ TEST_F(StructureTest, MissingOutlineFailsWithMessage18) {
   EXPECT_EQ(takeOutputCapture(), " (structure \n   (rule (clearance 12)) \n");
   EXPECT_EQ(takeLogCapture(),
             "# Writing structure section.\n"
+            "# ERROR: the board layer has no outline pieces.\n"
             "# ERROR: No board outline.  Make sure the board layer is enabled and the outline is "
-            "contiguous.\n");
+            "contiguous.\n"
+            "# (--board-extent uses the extent of the board's contents as its outline.)\n");
+  // The reason names the input when the design was read from one.
+  startFresh();
+  design().sourceName = "board.pcb";
+  EXPECT_NE(writeBoundary(), 0);
+  EXPECT_EQ(takeLogCapture().substr(0, 62),
+            "# ERROR: board.pcb: the board layer has no outline pieces.\n# E");
 }
 
 TEST_F(StructureTest, PiecesWithoutPointsAreNoOutline) {
@@ -153,8 +161,11 @@ TEST_F(StructureTest, EmptyHeadPieceIsPassedOver) {
             "  )\n"
             "  (boundary\n"
             "    (path signal 0\n"
-            "       0 0 10 0 10 0 10 10)\n"
+            "       0 0 10 0 10 0 10 10 0 0)\n"
             "  )\n");
+  EXPECT_EQ(takeLogCapture(),
+            "# WARNING: board outline is open between (10, 10) and (0, 0); closed with a straight "
+            "edge.\n");
 }
 
 TEST_F(StructureTest, BoardEdgeClearanceFollowsTheOutline) {
@@ -251,7 +262,7 @@ TEST_F(StructureTest, RectangleCornersRoundToNearestFloatAtTheRangeEnd) {
             "  )\n"
             "  (boundary\n"
             "    (path signal 0\n"
-            "       -3.40282e+38 0 -3.40282e+38 2e+26)\n"
+            "       -3.40282e+38 0 -3.40282e+38 2e+26 -3.40282e+38 0)\n"
             "  )\n");
 }
 
@@ -614,7 +625,7 @@ TEST_F(StructureTest, EveryPlaneLayerGetsTheOutlineOnItsOwnName) {
             "  )\n"
             "  (plane GND\n"
             "    (polygon GndPlane 1\n"
-            "       0 0 10 0)\n"
+            "       0 0 10 0 0 0)\n"
             "  )\n"
             "  (layer VccPlane\n"
             "   (type power)\n"
@@ -626,7 +637,7 @@ TEST_F(StructureTest, EveryPlaneLayerGetsTheOutlineOnItsOwnName) {
             "  )\n"
             "  (plane VCC\n"
             "    (polygon VccPlane 1\n"
-            "       0 0 10 0)\n"
+            "       0 0 10 0 0 0)\n"
             "  )\n");
 }
 
@@ -699,7 +710,7 @@ TEST_F(StructureTest, PlaneAreasWithoutPointsAreLeftOut) {
             "  )\n"
             "  (plane GND\n"
             "    (polygon MixedPlane 1\n"
-            "       0 0 10 0)\n"
+            "       0 0 10 0 0 0)\n"
             "  )\n");
 }
 
