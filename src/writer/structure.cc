@@ -190,7 +190,7 @@ int writeExtentBoundary() {
     if (d.sourceName.empty()) {
       logPrintf("# ERROR: %s.\n", reason);
     } else {
-      logPrintf("# ERROR: %s: %s.\n", d.sourceName.c_str(), reason);
+      logPrintf("# ERROR: %s: %s.\n", shownText(d.sourceName).c_str(), reason);
     }
     logMessage(18);
     return 1;
