@@ -12,6 +12,7 @@
 #include "design/design.h"
 #include "design/layers.h"
 #include "design/nets.h"
+#include "design/outline.h"
 #include "design/patterns.h"
 #include "design/shapes.h"
 #include "support/testing.h"
@@ -184,6 +185,159 @@ TEST(ReadArc, AStartOffTheAxesIsDrawnFromThatAngle) {
             "(87.011 65.2081) (85.735 64.0182) (84.5675 62.7216) (83.5175 61.3281) "
             "(82.5929 59.8485) (81.8008 58.2939) (81.1472 56.6761) (80.637 55.0076) "
             "(80.2743 53.3009) (80.0617 51.5692) (80.0008 49.8255)");
+}
+
+TEST(ReadTriplePointArc, CentreStartAndEndGiveTheArcRecord) {
+  struct Case {
+    const char* text;  // after the keyword
+    bool centre;       // a centre was given
+    float x, y, radius, startAngle, sweepAngle, width;
+  } cases[] = {
+      {"(pt 0 0) (pt 10 0) (pt 0 10) (width 8))", true, 0, 0, 10, 0, 90, 8},
+      // Counter-clockwise from the start, whichever way is shorter.
+      {"(pt 0 0) (pt 0 10) (pt 10 0))", true, 0, 0, 10, 90, 270, 0},
+      {"(pt 0 0) (pt -10 0) (pt 0 -10))", true, 0, 0, 10, 180, 90, 0},
+      {"(pt 0 0) (pt 0 -10) (pt 10 0))", true, 0, 0, 10, -90, 90, 0},
+      {"(pt 0 0) (pt 10 0) (pt -5 -5))", true, 0, 0, 10, 0, 225, 0},
+      // An end on the start is a whole circle; so is an end on its ray.
+      {"(pt 5 5) (pt 15 5) (pt 15 5))", true, 5, 5, 10, 0, 360, 0},
+      {"(pt 0 0) (pt 10 0) (pt 20 0))", true, 0, 0, 10, 0, 360, 0},
+      // Any order of the items; the points keep theirs.
+      {"(width 3) (pt 1 1) (netNameRef GND) (pt 4 5) (pt 1 6))", true, 1, 1, 5, 53.130102f,
+       36.869898f, 3},
+      // A point after the third moves the end.
+      {"(pt 0 0) (pt 10 0) (pt 0 10) (pt -10 0))", true, 0, 0, 10, 0, 180, 0},
+      // What is missing is missing as in an arc item.
+      {"(pt 0 0) (pt 0 10))", true, 0, 0, 10, 90, 0, 0},
+      {"(pt 2 3))", true, 2, 3, 0, 0, 0, 0},
+      {"(width 2))", false, 0, 0, 0, 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    startOnBoard(c.text);
+    ArcItem item;
+    ASSERT_EQ(readTriplePointArc(&item), 0) << c.text;
+    ASSERT_EQ(item.centre != nullptr, c.centre) << c.text;
+    if (c.centre) {
+      EXPECT_EQ(item.centre->x, c.x) << c.text;
+      EXPECT_EQ(item.centre->y, c.y) << c.text;
+    }
+    EXPECT_FLOAT_EQ(item.radius, c.radius) << c.text;
+    EXPECT_FLOAT_EQ(item.startAngle, c.startAngle) << c.text;
+    EXPECT_FLOAT_EQ(item.sweepAngle, c.sweepAngle) << c.text;
+    EXPECT_EQ(item.width, c.width) << c.text;
+  }
+}
+
+TEST(ReadTriplePointArc, IsWrittenAsTheArcItemItStandsFor) {
+  struct Case {
+    const char* triple;
+    const char* arc;
+  } cases[] = {
+      {"(pt 0 0) (pt 10 0) (pt 0 10) (width 8) (netNameRef GND)",
+       "(pt 0 0) (radius 10) (startAngle 0) (sweepAngle 90) (width 8) (netNameRef GND)"},
+      {"(pt 1 2) (pt 1 12) (pt -9 2)", "(pt 1 2) (radius 10) (startAngle 90) (sweepAngle 90)"},
+      {"(pt 0 0) (pt 0 -20) (pt 20 20)", "(pt 0 0) (radius 20) (startAngle -90) (sweepAngle 135)"},
+      {"(pt 0 0) (pt -10 0) (pt 0 10)", "(pt 0 0) (radius 10) (startAngle 180) (sweepAngle 270)"},
+      {"(pt 3 4) (pt 13 4) (pt 13 4)", "(pt 3 4) (radius 10) (startAngle 0) (sweepAngle 360)"},
+      {"(pt 3 4)", "(pt 3 4)"},
+      {"", ""},
+  };
+  // On a signal layer (wires), on the board layer (outline pieces) and in a
+  // pattern's drawing (graphics).
+  for (const Case& c : cases) {
+    for (int layerNumber : {1, 5, 6}) {
+      std::string shapes[2];
+      OutlineArc drawn[2] = {};
+      for (int k = 0; k < 2; ++k) {
+        std::string text = "(layerNumRef " + std::to_string(layerNumber) + ") (" +
+                           (k == 0 ? "triplePointArc " : "arc ") + (k == 0 ? c.triple : c.arc) +
+                           ")) next";
+        startOnBoard(text.c_str());
+        PatternDef* pattern = layerNumber == 6 ? newPatternDef("P") : nullptr;
+        ASSERT_EQ(readLayerContents(pattern), 0) << text;
+        EXPECT_EQ(nextWord(), "next") << text;
+        const Shape* shape = nullptr;
+        if (pattern != nullptr) {
+          shape = pattern->graphics;
+        } else if (layerNumber == 5) {
+          shape = design().outlinePieces;
+          if (shape != nullptr && outlineArcOf(shape) != nullptr) drawn[k] = *outlineArcOf(shape);
+        } else if (!boardWireShapes().empty()) {
+          shape = boardWireShapes()[0];
+        }
+        if (shape == nullptr) continue;
+        shapes[k] = std::to_string(shape->type) + " " + std::to_string(shape->layer) + " " +
+                    std::to_string(shape->width) + (shape->net != nullptr ? " net " : " ") +
+                    pointsOf(shape);
+      }
+      EXPECT_EQ(shapes[0], shapes[1]) << c.triple << " on layer " << layerNumber;
+      auto fields = [](const OutlineArc& a) {
+        return std::vector<float>{a.centreX, a.centreY, a.radius,
+                                  a.middleX, a.middleY, a.fullCircle ? 1.0f : 0.0f};
+      };
+      EXPECT_EQ(fields(drawn[0]), fields(drawn[1])) << c.triple << " on layer " << layerNumber;
+    }
+  }
+}
+
+TEST(ReadTriplePointArc, BoardLayerArcsKnowTheirCircle) {
+  startOnBoard(
+      "(layerNumRef 5)\n"
+      "(line (pt 0 0) (pt 100 0))\n"
+      "(triplePointArc (pt 50 50) (pt 60 50) (pt 60 50))\n"
+      "(arc (pt 0 0) (radius 10) (startAngle 90) (sweepAngle 180))\n"
+      ") next");
+  ASSERT_EQ(readLayerContents(nullptr), 0);
+  const Shape* half = design().outlinePieces;
+  const Shape* circle = half->next;
+  const Shape* line = circle->next;
+  EXPECT_EQ(outlineArcOf(line), nullptr);
+  const OutlineArc* arc = outlineArcOf(circle);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_EQ(arc->centreX, 50);
+  EXPECT_EQ(arc->centreY, 50);
+  EXPECT_EQ(arc->radius, 10);
+  EXPECT_TRUE(arc->fullCircle);
+  EXPECT_FLOAT_EQ(arc->middleX, 40);  // half way round
+  EXPECT_NEAR(arc->middleY, 50, 1e-5);
+  arc = outlineArcOf(half);
+  ASSERT_NE(arc, nullptr);
+  EXPECT_FALSE(arc->fullCircle);
+  EXPECT_FLOAT_EQ(arc->middleX, -10);
+  EXPECT_NEAR(arc->middleY, 0, 1e-5);
+}
+
+TEST(ReadLayerContents, PolyCutOutsOfTheBoardAreKeptByLayer) {
+  startOnBoard(
+      "(layerNumRef 1)\n"
+      "(polyCutOut (pcbPoly (pt 1 1) (pt 2 1) (pt 2 2)))\n"
+      "(polyCutOut (poly (pt 5 5)) (other 1) (pcbPoly))\n"
+      "(layerNumRef 3)\n"
+      "(polyCutOut (pcbPoly (pt 7 7) (pt 8 8)))\n"
+      ") next");
+  ASSERT_EQ(readLayerContents(nullptr), 0);
+  EXPECT_EQ(nextWord(), "next");
+  const Shape* cutOut = design().pourCutOuts;
+  // A cut-out without points cuts nothing and is not kept.
+  ASSERT_EQ(countOf(cutOut), 3);
+  EXPECT_EQ(cutOut->layer, 3);
+  EXPECT_EQ(pointsOf(cutOut), "(7 7) (8 8)");
+  EXPECT_EQ(cutOut->next->layer, 1);
+  EXPECT_EQ(pointsOf(cutOut->next), "(5 5)");
+  EXPECT_EQ(pointsOf(cutOut->next->next), "(1 1) (2 1) (2 2)");
+  EXPECT_EQ(cutOut->next->next->type, Polygon);
+
+  // In a pattern's drawing a cut-out is skipped.
+  startOnBoard("(layerNumRef 6) (polyCutOut (pcbPoly (pt 1 1)))) next");
+  PatternDef* pattern = newPatternDef("P");
+  ASSERT_EQ(readLayerContents(pattern), 0);
+  EXPECT_EQ(nextWord(), "next");
+  EXPECT_EQ(pattern->graphics, nullptr);
+  EXPECT_EQ(design().pourCutOuts, nullptr);
+
+  // Its polygon is read as any other: a net it names must exist.
+  startOnBoard("(layerNumRef 1) (polyCutOut (pcbPoly (pt 1 1) (netNameRef NOSUCH)))) next");
+  EXPECT_NE(readLayerContents(nullptr), 0);
 }
 
 TEST(ReadLine, KeepsTheFirstAndTheLastPoint) {

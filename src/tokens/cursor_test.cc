@@ -328,6 +328,22 @@ TEST(LastTokenOffset, NamesTheTokensBytesInTheSource) {
   }
 }
 
+TEST(LastTokenOffset, FollowsQuotedTextsOverLines) {
+  const struct {
+    const char* bytes;
+    size_t tokens;
+  } cases[] = {
+      {"(t \"a\nb\" x\n (y))", 8},
+      {"(t \"one\n\n# two\n\" (z \"\nw\"))\n(after)\n", 11},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    readOrvex(c.bytes);
+    setQuotesSpanLines(true);
+    EXPECT_EQ(checkEveryTokenOffset(c.bytes), c.tokens);
+  }
+}
+
 TEST(LastTokenOffset, CountsFromTheStartOfAFileReadInBlocks) {
   // Lines of every form across the boundaries of the blocks a file is read in.
   std::string bytes = "ORVEX_ASCII\n";

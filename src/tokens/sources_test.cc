@@ -146,6 +146,51 @@ TEST(ReadNextLine, NoSourceGivesNothing) {
   EXPECT_STREQ(currentSourceName(), "");
 }
 
+TEST(ReadNextLine, QuotedTextsGoOnOverLineEndsWhenAskedTo) {
+  struct Case {
+    const char* text;
+    Texts lines;  // the tokens of each line read, then the line number
+  } cases[] = {
+      {"(text \"first\nsecond\n# not a comment\" (x))\n(next)\n",
+       {"( text first\nsecond\n# not a comment ( x ) ) 3", "( next ) 4"}},
+      // The line ends of a CR LF file are line feeds in the text.
+      {"(a \"b\r\n\r\nc\")\r\n", {"( a b\n\nc ) 3"}},
+      // An escaped quote does not close the text; a continuation still joins.
+      {"\"a\\\"\nb\" \"c\\\nd\"\n", {"a\\\"\nb cd 2"}},
+      // A quote in a comment line opens nothing.
+      {"# \"open\n(a)\n", {"( a ) 2"}},
+      // A text never closed runs to the end of the input.
+      {"(a \"b\n(c)\n", {"( a b\n(c)\n 3"}},
+      // A line that closes its texts ends at its line end.
+      {"(a \"b\" \"c\")\n(d)\n", {"( a b c ) 1", "( d ) 2"}},
+  };
+  for (const Case& c : cases) {
+    for (bool scan : {true, false}) {
+      readOrvexText(c.text);
+      setQuotesSpanLines(true);
+      if (!scan) tokenReader().tables.scan = false;
+      Texts lines;
+      while (readNextLine() == 0) {
+        std::string line;
+        for (const std::string& token : tableTexts()) line += token + " ";
+        lines.push_back(line + std::to_string(currentLineNumber()));
+      }
+      EXPECT_EQ(lines, c.lines) << c.text << (scan ? " scanned" : " read the general way");
+    }
+  }
+}
+
+TEST(ReadNextLine, QuotedTextsEndAtTheLineEndUnlessAskedOtherwise) {
+  readOrvexText("(text \"first\nsecond\n# not a comment\" (x))\n(next)\n");
+  Texts lines;
+  while (readNextLine() == 0) {
+    std::string line;
+    for (const std::string& token : tableTexts()) line += token + " ";
+    lines.push_back(line + std::to_string(currentLineNumber()));
+  }
+  EXPECT_EQ(lines, (Texts{"( text first 1", "second 2", "( next ) 4"}));
+}
+
 TEST(ReadChar, HandsOutBytesAndDropsCarriageReturnBeforeLineFeed) {
   readOrvexText("a\r\n\r\xff");
   EXPECT_EQ(readChar(), 'a');
@@ -492,6 +537,36 @@ TEST(LineScanner, ReadsEveryKindOfLineAsTheGeneralWay) {
       "\t(pt\t-75\t+25.5)\t\n(n 123456789 1234567890 0.809832427 79247252.6 3/4 1e5 - .)\n",
   };
   for (const std::string& text : texts) expectTextReadAsGeneral(text);
+}
+
+TEST(LineScanner, ReadsQuotedTextsOverLinesAsTheGeneralWay) {
+  const std::string texts[] = {
+      "(a \"open\n(next)\n",  "\"a\nb\"\n(c \"d\ne\" f)\r\n\"g\r\nh\"\n",
+      "(q \"a\\\"\nb\" c)\n", "# \"c\n(x \"\n# y\n\")\n",
+      "ab\"cd\n\" e\n",       "(x \"a\\\nb\"\n)\n",
+  };
+  auto spanning = [](const std::string& text) {
+    readOrvexText(text);
+    setQuotesSpanLines(true);
+  };
+  for (const std::string& text : texts) {
+    expectReadAsGeneral([&] { spanning(text); }, "spanning text \"" + text + "\"");
+  }
+  const std::string alphabet = "  \t\n\n\n\r()\"\"\\#ab.-+0123456789";
+  std::mt19937 random(29);
+  for (int n = 0; n < 300; ++n) {
+    std::string text(random() % 200, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    expectReadAsGeneral([&] { spanning(text); }, "spanning text \"" + text + "\"");
+    const std::string path = writeFile("scanner_spanning.txt", text);
+    const size_t block = 1 + random() % 40;
+    expectReadAsGeneral(
+        [&] {
+          readOrvexFile(path, block);
+          setQuotesSpanLines(true);
+        },
+        "spanning file \"" + text + "\" in blocks of " + std::to_string(block));
+  }
 }
 
 TEST(LineScanner, ReadsALongLineAsTheGeneralWay) {

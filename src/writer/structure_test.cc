@@ -743,6 +743,173 @@ TEST_F(StructureTest, KeepoutsOnRoutingLayersOnly) {
             "   )\n");
 }
 
+TEST_F(StructureTest, OpenOutlineHolesAndStrayPiecesWithTheirWarnings) {
+  // A board with its top edge missing, a square hole and two stray lines.
+  addPiece(300, 0, 310, 0);
+  addPiece(0, 0, 100, 0);
+  addPiece(40, 20, 60, 20);
+  addPiece(60, 20, 60, 30);
+  addPiece(60, 30, 40, 30);
+  addPiece(40, 30, 40, 20);
+  addPiece(100, 0, 100, 50);
+  addPiece(200, 0, 210, 0);
+  addPiece(0, 50, 0, 0);
+  addLayer("Top", 1, SignalLayerType);
+  pushShape(&design().boardKeepouts,
+            makeShape({.type = Polygon, .layer = 1, .points = {{5, 5}, {6, 5}, {6, 6}}}));
+  ASSERT_EQ(writeStructureSection(), 0);
+  EXPECT_EQ(takeOutputCapture(),
+            " (structure \n"
+            "   (rule (clearance 12)) \n"
+            "  (boundary\n"
+            "   (rect pcb -15.5 -15.5 325.5 65.5)\n"
+            "  )\n"
+            "  (boundary\n"
+            "    (path signal 0\n"
+            "       0 50 0 0 0 0 100 0 100 0 100 50 0 50)\n"
+            "  )\n"
+            "  (layer Top\n"
+            "   (type signal)\n"
+            "  )\n"
+            "  (keepout\n"
+            "    (polygon signal 0\n"
+            "       40 30 40 20 40 20 60 20 60 20 60 30 60 30 40 30)\n"
+            "   )\n"
+            "  (keepout\n"
+            "    (polygon Top 0\n"
+            "       5 5 6 5 6 6)\n"
+            "   )\n"
+            "  (grid via .1)\n"
+            "  (grid wire .1)\n"
+            "  (rule (width 10))\n"
+            "  (via \n"
+            "    (spare\n"
+            "    )\n"
+            "  )\n"
+            " )\n");
+  EXPECT_EQ(takeLogCapture(),
+            "# Writing structure section.\n"
+            "# WARNING: board outline is open between (100, 50) and (0, 50); closed with a "
+            "straight edge.\n"
+            "# WARNING: 2 board outline pieces are not part of a closed contour and were left "
+            "out.\n");
+}
+
+TEST_F(StructureTest, CutOutsBecomeWindowsOfThePlanesTheyOverlap) {
+  addRectangleOutline();
+  Net* gnd = newNet("GND");
+  Net* vcc = newNet("VCC");
+  addLayer("Top", 1, SignalLayerType);
+  Layer* power = addLayer("Power", 3, PlaneLayerType);
+  power->planeNet = gnd;
+  auto add = [](Shape** list, int16_t layer, Net* net, const Points& points, int16_t type) {
+    Shape* shape = makeShape({.type = type, .layer = layer, .points = points});
+    shape->net = net;
+    pushShape(list, shape);
+  };
+  Design& d = design();
+  add(&d.pourAreas, 1, vcc, {{10, 10}, {30, 10}, {30, 30}}, PlanePolygon);
+  add(&d.planeAreas, 3, vcc, {{60, 10}, {90, 10}, {90, 40}}, PlanePolygon);
+  // Read in this order: one inside the pour, one touching its box at a
+  // corner, one far from both areas, one inside the plane area, one on a
+  // layer without planes.
+  add(&d.pourCutOuts, 1, nullptr, {{15, 15}, {20, 15}, {20, 20}}, Polygon);
+  add(&d.pourCutOuts, 1, nullptr, {{30, 30}, {35, 35}}, Polygon);
+  add(&d.pourCutOuts, 1, nullptr, {{80, 80}, {85, 80}, {85, 85}}, Polygon);
+  add(&d.pourCutOuts, 3, nullptr, {{70, 20}, {75, 20}, {75, 25}}, Polygon);
+  add(&d.pourCutOuts, 3, nullptr, {{0, 45}, {5, 45}, {5, 48}}, Polygon);
+  add(&d.pourCutOuts, 7, nullptr, {{15, 15}, {20, 15}}, Polygon);
+  ASSERT_EQ(writeBoundary(), 0);
+  takeOutputCapture();
+  writeLayers();
+  // The plane over the whole outline is a plane of the layer too: both
+  // cut-outs of the plane layer fall in its box.
+  EXPECT_EQ(takeOutputCapture(),
+            "  (layer Top\n"
+            "   (type signal)\n"
+            "  )\n"
+            "  (plane VCC\n"
+            "    (polygon Top 0\n"
+            "       10 10 30 10 30 30)\n"
+            "   (window\n"
+            "    (polygon Top 0\n"
+            "       15 15 20 15 20 20)\n"
+            "   )\n"
+            "   (window\n"
+            "    (polygon Top 0\n"
+            "       30 30 35 35)\n"
+            "   )\n"
+            "  )\n"
+            "  (layer Power\n"
+            "   (type power)\n"
+            "   (use_net GND VCC)\n"
+            "  )\n"
+            "  (plane VCC\n"
+            "    (polygon Power 0\n"
+            "       60 10 90 10 90 40)\n"
+            "   (window\n"
+            "    (polygon Power 0\n"
+            "       70 20 75 20 75 25)\n"
+            "   )\n"
+            "  )\n"
+            "  (plane GND\n"
+            "    (polygon Power 1\n"
+            "       0 0 0 50 0 50 100 50 100 50 100 0 100 0 0 0)\n"
+            "   (window\n"
+            "    (polygon Power 0\n"
+            "       70 20 75 20 75 25)\n"
+            "   )\n"
+            "   (window\n"
+            "    (polygon Power 0\n"
+            "       0 45 5 45 5 48)\n"
+            "   )\n"
+            "  )\n");
+}
+
+TEST_F(StructureTest, BoardExtentStandsInForAMissingOutline) {
+  addLayer("Top", 1, SignalLayerType);
+  Design& d = design();
+  d.boardExtentOutline = true;
+  // Without anything on the board there is no extent either.
+  EXPECT_NE(writeBoundary(), 0);
+  EXPECT_EQ(takeOutputCapture(), "");
+  EXPECT_EQ(takeLogCapture(),
+            "# ERROR: the board layer has no outline pieces and the board has no contents to "
+            "take the extent of.\n"
+            "# ERROR: No board outline.  Make sure the board layer is enabled and the outline is "
+            "contiguous.\n"
+            "# (--board-extent uses the extent of the board's contents as its outline.)\n");
+
+  // A keepout, a plane area and a pour stretch it; a text box on a layer
+  // that is not routed counts too.
+  pushShape(&d.boardKeepouts,
+            makeShape({.type = Polygon, .layer = 6, .points = {{-20, 10}, {-10, 10}}}));
+  pushShape(&d.planeAreas, makeShape({.type = PlanePolygon, .layer = 3, .points = {{50, 90}}}));
+  pushShape(&d.pourAreas, makeShape({.type = PlanePolygon, .layer = 1, .points = {{180, 0}}}));
+  d.boardEdgeClearance = 4;
+  ASSERT_EQ(writeBoundary(), 0);
+  // Extents -20..180 by 0..90: the margin is 0.05 * 200.
+  EXPECT_EQ(takeOutputCapture(),
+            "  (boundary\n"
+            "   (rect pcb -30 -10 190 100)\n"
+            "  )\n"
+            "  (boundary\n"
+            "    (path signal 0\n"
+            "       -30 -10 190 -10 190 100 -30 100 -30 -10)\n"
+            "    (rule (clearance 4))\n"
+            "  )\n");
+  EXPECT_EQ(takeLogCapture(),
+            "# WARNING: the board layer has no outline; its extent is used as the board "
+            "outline.\n");
+  ASSERT_NE(d.boardOutline, nullptr);
+  EXPECT_EQ(pointsOf(d.boardOutline).size(), 5u);
+
+  // Without the option the same board fails.
+  d.boardExtentOutline = false;
+  EXPECT_NE(writeBoundary(), 0);
+  EXPECT_EQ(takeOutputCapture(), "");
+}
+
 TEST_F(StructureTest, GridAndWidthByUnits) {
   struct Case {
     const char* units;
