@@ -82,4 +82,28 @@ TEST(CommandLineOfOneInput, RefusesASecondName) {
   EXPECT_TRUE(parsed.names.moreInputs.empty());
 }
 
+// --board-extent is a flag anywhere among the options, given once or more;
+// as the value of -o it is a name.
+TEST(CommandLineOfOneInput, BoardExtentIsAFlag) {
+  const struct {
+    std::vector<const char*> args;
+    bool boardExtent;
+    OptionError otherError;
+  } cases[] = {
+      {{"a.pcb"}, false, OptionError::None},
+      {{"a.pcb", "--board-extent"}, true, OptionError::None},
+      {{"a.pcb", "-o", "a.dsn", "--board-extent", "-log", "a.log"}, true, OptionError::None},
+      {{"a.pcb", "--board-extent", "--board-extent"}, true, OptionError::None},
+      {{"a.pcb", "-o", "--board-extent"}, false, OptionError::None},
+      {{"a.pcb", "--board-extents"}, false, OptionError::Unrecognized},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"program"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    CommandLine parsed = parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(parsed.names.boardExtent, c.boardExtent) << c.args.size();
+    EXPECT_EQ(parsed.otherError, c.otherError) << c.args.size();
+  }
+}
+
 }  // namespace
