@@ -896,8 +896,9 @@ TEST_F(StructureTest, BoardExtentStandsInForAMissingOutline) {
             "  (boundary\n"
             "    (path signal 0\n"
             "       -30 -10 190 -10 190 100 -30 100 -30 -10)\n"
-            "    (rule (clearance 4))\n"
-            "  )\n");
+            "    (clearance_class boundary)\n"
+            "  )\n"
+            "  (rule (clearance 4 (type boundary_default)))\n");
   EXPECT_EQ(takeLogCapture(),
             "# WARNING: the board layer has no outline; its extent is used as the board "
             "outline.\n");
