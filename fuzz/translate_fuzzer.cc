@@ -7,7 +7,7 @@
 // afresh for each of them. A design file written must be one a router can
 // read (the well-formedness check of the tests), and no run may leave a
 // file beside it (a temporary that did not take its name). Any failure
-// aborts.
+// aborts. Inputs of an odd length are translated with --board-extent.
 #include <dirent.h>
 #include <unistd.h>
 
@@ -110,12 +110,13 @@ void checkWellFormed(const Outcome& outcome) {
 }
 
 Outcome translate(const std::string& input, const std::string& output, const std::string& log,
-                  bool withFastPaths) {
+                  bool withFastPaths, bool boardExtent) {
   std::remove(output.c_str());
   resetAllState();
   if (!withFastPaths) disableFastPaths();
-  const char* argv[] = {"orvex2korvanth", input.c_str(), "-o", output.c_str(), "-log", log.c_str()};
-  const int status = runTranslator(6, argv);
+  const char* argv[] = {"orvex2korvanth", input.c_str(),   "-o", output.c_str(), "-log",
+                        log.c_str(),      "--board-extent"};
+  const int status = runTranslator(boardExtent ? 7 : 6, argv);
   if (status != 0 && status != 1) std::abort();
   resetAllState();
   Outcome outcome{status, contents(output), withoutMemoryFigures(contents(log))};
@@ -134,8 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   if (std::fclose(file) != 0) std::abort();
 
-  const Outcome fast = translate(input, output, log, true);
-  const Outcome general = translate(input, output, log, false);
+  // Every other input is translated with --board-extent, so that a board
+  // without outline is written on as well.
+  const bool boardExtent = size % 2 == 1;
+  const Outcome fast = translate(input, output, log, true, boardExtent);
+  const Outcome general = translate(input, output, log, false, boardExtent);
   if (fast.status != general.status || fast.design != general.design || fast.log != general.log) {
     std::fprintf(stderr, "the translation without fast paths differs: status %d and %d%s%s\n",
                  fast.status, general.status, fast.design != general.design ? ", design file" : "",
