@@ -661,6 +661,9 @@ TEST(ReadLayerContents, DrawnItemsBeforeTheLayerNumRefFailOnTheBoard) {
       {"(ARC (pt 0 0)) (layerNumRef 1))", "an arc of layerContents before its layerNumRef"},
       {"(layerNumRf 1) (pcbPoly (pt 0 0)))", "a pcbPoly of layerContents before its layerNumRef"},
       {"(text (pt 0 0) \"a\"))", "a text of layerContents before its layerNumRef"},
+      {"(triplePointArc (pt 0 0) (pt 1 0) (pt 0 1)))",
+       "a triplePointArc of layerContents before its layerNumRef"},
+      {"(polyCutOut (pcbPoly (pt 0 0))))", "a polyCutOut of layerContents before its layerNumRef"},
   };
   for (const Case& c : cases) {
     startOnBoard(c.text);
@@ -678,6 +681,8 @@ TEST(ReadLayerContents, StructuralFaultsFailTheRead) {
       {"(layerNumRef 1) (planeObj (pcbPoly (pt 0 0))))", true},
       {"(layerNumRef 1) (line (pt 0 0) (netNameRef VCC)))", false},
       {"(layerNumRef 1) (arc (pt 0 0) (netNameRef VCC)))", false},
+      {"(layerNumRef 1) (triplePointArc (pt 0 0) (netNameRef VCC)))", false},
+      {"(layerNumRef 1) (triplePointArc (pt 0 0) (pt 1)))", false},
       {"(layerNumRef 1) (planeObj (netNameRef VCC)))", false},
       {"(layerNumRef 1) (poly (pt 0 0) (netNameRef VCC)))", false},
       {"(layerNumRef 1) (polyKeepOut (line (pt 0 0))))", false},
