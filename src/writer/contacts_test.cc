@@ -21,25 +21,10 @@
 
 namespace {
 
-Layer* addLayer(const char* name, int16_t number, int16_t type) {
-  Layer* layer = newLayer(name);
-  layer->number = number;
-  layer->type = type;
-  design().layerIndexStale = true;
-  return layer;
-}
-
-Point* point(float x, float y) {
-  Point* p = newRecord<Point>();
-  p->x = x;
-  p->y = y;
-  return p;
-}
-
 PadStyle* style(const char* name, Shape* shape) {
   PadStyle* s = newPadStyle(name);
   addPadStyleFlags(s, padDef | used);
-  s->holeOffset = point(0, 0);
+  s->holeOffset = makePoint(0, 0);
   if (shape != nullptr) pushShape(&s->shapes, shape);
   return s;
 }
@@ -75,11 +60,11 @@ class ContactTest : public ::testing::Test {
   // A part named `name` with one pad (pin 1) of `padStyle` on `net`.
   void place(const char* name, const Part& part, PadStyle* padStyle, Net* net) {
     PatternDef* pattern = newPatternDef(name);
-    pattern->refPoint = point(0, 0);
+    pattern->refPoint = makePoint(0, 0);
     PatternPad* pad = newPatternPad(pattern);
     setPatternPadNumber(pattern, pad, 1);
     pad->style = padStyle;
-    pad->location = point(part.padX, part.padY);
+    pad->location = makePoint(part.padX, part.padY);
     pad->rotation = part.padRotation;
     pad->flipped = part.padFlipped ? 1 : 0;
     CompDef* compDef = newCompDef(name);
@@ -90,7 +75,7 @@ class ContactTest : public ::testing::Test {
     inst->compDef = compDef;
     inst->image = newImage(name, compDef, pattern);
     inst->placed = 1;
-    inst->location = point(part.x, part.y);
+    inst->location = makePoint(part.x, part.y);
     inst->rotation = part.rotation;
     inst->flipped = part.back ? 1 : 0;
     addNetNode(net, name, "1");
