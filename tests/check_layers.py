@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the include structure of src/: folders depend one way only
-(base <- tokens <- reader -> design <- writer, driver over all of them),
+(base <- tokens <- reader -> design <- writer, driver over all of them, and
+routeback, the second program, over the same layers beside it),
 the writer never includes a reader header, and no two files include each
 other, directly or through a longer chain. Prints every offence; exit 1
 when there is one."""
@@ -15,6 +16,7 @@ ALLOWED = {
     "reader": {"base", "tokens", "design", "reader"},
     "writer": {"base", "design", "writer"},
     "driver": {"base", "tokens", "design", "reader", "writer", "driver"},
+    "routeback": {"base", "tokens", "design", "reader", "writer", "routeback"},
 }
 
 root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src")

@@ -286,6 +286,19 @@ FILE* openStandardInput(int* error) { return openDuplicate(STDIN_FILENO, "rb", e
 
 FILE* openStandardOutput(int* error) { return openDuplicate(STDOUT_FILENO, "w", error); }
 
+bool readWholeFile(const char* path, std::string* bytes, int* error) {
+  bytes->clear();
+  FILE* file = openFileForReading(path, error);
+  if (file == nullptr) return false;
+  char block[1 << 16];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes->append(block, got);
+  const bool failed = std::ferror(file) != 0;
+  if (failed) *error = errno != 0 ? errno : EIO;
+  std::fclose(file);
+  return !failed;
+}
+
 const char* errorText(int error) { return std::strerror(error); }
 
 FileIdentity identityOf(const char* path) {

@@ -44,6 +44,10 @@ FILE* openStandardInput(int* error);
 // The same for standard output, opened for writing.
 FILE* openStandardOutput(int* error);
 
+// Reads the whole file `path` into `bytes`; false, with the system's error
+// number in *error, when it cannot be opened or read.
+bool readWholeFile(const char* path, std::string* bytes, int* error);
+
 // The system's text for an error number, such as "No such file or directory".
 const char* errorText(int error);
 

@@ -21,15 +21,26 @@ char* copyString(const char* text) {
   return copyString(std::string_view(text));
 }
 
-void setExtension(std::string& path, const char* extension) {
-  size_t dot = path.rfind('.');
+PathParts splitPath(std::string_view path) {
+  const size_t separator = path.find_last_of("/\\");
+  const size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
   // A dot in a folder name is no extension of the file.
-  size_t separator = path.find_last_of("/\\");
-  if (dot != std::string::npos && (separator == std::string::npos || dot > separator)) {
-    path.resize(dot);
-  }
+  size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot < nameStart) dot = path.size();
+  return PathParts{path.substr(0, nameStart), path.substr(nameStart, dot - nameStart),
+                   path.substr(dot)};
+}
+
+void setExtension(std::string& path, const char* extension) {
+  PathParts parts = splitPath(path);
+  path.resize(parts.folder.size() + parts.stem.size());
   path += '.';
   path += extension;
+}
+
+void addBeforeExtension(std::string& path, const char* text) {
+  PathParts parts = splitPath(path);
+  path.insert(parts.folder.size() + parts.stem.size(), text);
 }
 
 void stripQuotes(std::string& text) {

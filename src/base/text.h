@@ -10,10 +10,22 @@
 char* copyString(const char* text);
 char* copyString(std::string_view text);
 
+// The parts of a path: its folders with the last folder separator ("/" or
+// "\\"), the file's name up to its extension, and the extension from the
+// last "." of the name on ("" when the name has none). Views into `path`.
+struct PathParts {
+  std::string_view folder, stem, extension;
+};
+PathParts splitPath(std::string_view path);
+
 // Replaces the extension of the path held in `path` by `extension`: cuts at
 // the last "." when it stands after the last folder separator ("/" or "\\"),
 // then appends "." and the extension.
 void setExtension(std::string& path, const char* extension);
+// Puts `text` just before the extension of the path held in `path`
+// (board.pcb gives board_routed.pcb for "_routed"), or at its end when the
+// name has no extension.
+void addBeforeExtension(std::string& path, const char* text);
 
 // Removes the double quotes that wrap a whole name (as a shell may pass them
 // on), in place: "my board.pcb" becomes my board.pcb, ""a"" becomes a. A

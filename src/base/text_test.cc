@@ -33,6 +33,46 @@ TEST(SetExtension, CutsOnlyAfterTheLastFolderSeparator) {
   }
 }
 
+TEST(AddBeforeExtension, PutsTheTextBeforeTheLastExtensionOfTheName) {
+  struct Case {
+    const char* path;
+    const char* expected;
+  } cases[] = {
+      {"board.pcb", "board_routed.pcb"},
+      {"board", "board_routed"},
+      {"cpu.old.pcb", "cpu.old_routed.pcb"},
+      {"boards.v2/cpu", "boards.v2/cpu_routed"},
+      {"C:\\a.b\\cpu.pcb", "C:\\a.b\\cpu_routed.pcb"},
+      {"../x/cpu.PCB", "../x/cpu_routed.PCB"},
+  };
+  for (const Case& c : cases) {
+    std::string path = c.path;
+    addBeforeExtension(path, "_routed");
+    EXPECT_EQ(path, c.expected) << c.path;
+  }
+}
+
+TEST(SplitPath, GivesFolderNameAndExtension) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* stem;
+    const char* extension;
+  } cases[] = {
+      {"examples/demo.pcb", "examples/", "demo", ".pcb"},
+      {"demo", "", "demo", ""},
+      {"a.b\\c", "a.b\\", "c", ""},
+      {"/x/y.z.dsn", "/x/", "y.z", ".dsn"},
+      {"dir/", "dir/", "", ""},
+  };
+  for (const Case& c : cases) {
+    PathParts parts = splitPath(c.path);
+    EXPECT_EQ(parts.folder, c.folder) << c.path;
+    EXPECT_EQ(parts.stem, c.stem) << c.path;
+    EXPECT_EQ(parts.extension, c.extension) << c.path;
+  }
+}
+
 TEST(StripQuotes, KeepsTheNameBetweenTheQuotes) {
   struct Case {
     const char* text;

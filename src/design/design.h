@@ -42,6 +42,17 @@ struct PinIndex {
   std::unordered_map<std::string, int16_t> padNumByPin;  // folded pin name -> newest padNum
 };
 
+// Where a group stands in the file it was read from: the byte offsets of its
+// keyword and of the ")" that closes it; -1 when not known (a group closed
+// by a quoted ")", a line given as text) or not read.
+struct GroupPlace {
+  int64_t keyword = -1;
+  int64_t end = -1;
+};
+inline bool operator==(const GroupPlace& a, const GroupPlace& b) {
+  return a.keyword == b.keyword && a.end == b.end;
+}
+
 struct Design {
   // design-wide values
   std::string sourceName;       // the file the design is read from, as it was named
@@ -91,15 +102,13 @@ struct Design {
   // written.
   Shape* outlineCutOuts = nullptr;
 
-  // Where groups of the board's pcbDesign sections end in the board file:
-  // the byte offset of the ")" that closes the last pcbDesign section, the
-  // first multiLayer group, and for each layer number the first
-  // layerContents group whose items end on that layer (in file order); -1
-  // and empty while none was read, or when its place is not known. Items
-  // added to the board go there.
-  int64_t lastPcbDesignEnd = -1;
-  int64_t firstMultiLayerEnd = -1;
-  std::vector<std::pair<int16_t, int64_t>> firstLayerContentsEnds;
+  // Where groups of the board's pcbDesign sections stand in the board file:
+  // the last pcbDesign section, the first multiLayer group, and for each
+  // layer number the first layerContents group whose items end on that
+  // layer (in file order). Items added to the board go there.
+  GroupPlace lastPcbDesign;
+  GroupPlace firstMultiLayer;
+  std::vector<std::pair<int16_t, GroupPlace>> firstLayerContents;
 
   // indexes (the case-insensitive ones are FoldedIndexes or keyed with foldedKey)
   // by number, and for each number the first Layer in list order first

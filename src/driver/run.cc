@@ -12,6 +12,7 @@
 #include "base/program.h"
 #include "base/text.h"
 #include "design/design.h"
+#include "design/session.h"
 #include "reader/input.h"
 #include "reader/items.h"
 #include "tokens/sources.h"
@@ -235,6 +236,7 @@ void resetAllState() {
   resetTokenReader();
   resetCurrentToken();
   resetDesign();
+  resetSession();
   resetLogStream();
   clearReadFailure();
   resetOutputStream();

@@ -383,20 +383,23 @@ const char* drawnItemName(const char* keyword) {
   return nullptr;
 }
 
-// Notes where the board's layerContents group just closed ends, when it is
-// the first one whose items end on `layerNumber`.
-void noteLayerContentsEnd(int16_t layerNumber) {
-  auto& ends = design().firstLayerContentsEnds;
-  for (const auto& end : ends) {
-    if (end.first == layerNumber) return;
+// Notes where the board's layerContents group just closed stands, when it
+// is the first one whose items end on `layerNumber`.
+void noteLayerContents(int16_t layerNumber, GroupPlace place) {
+  auto& groups = design().firstLayerContents;
+  for (const auto& group : groups) {
+    if (group.first == layerNumber) return;
   }
-  ends.emplace_back(layerNumber, lastTokenOffset());
+  place.end = groupTokenOffset();
+  groups.emplace_back(layerNumber, place);
 }
 
 }  // namespace
 
 int readLayerContents(PatternDef* pattern) {
   const bool onBoard = pattern == nullptr;
+  GroupPlace place;
+  place.keyword = groupTokenOffset();
   int16_t layerNumber = 0;
   const Layer* layer = nullptr;
   Design& d = design();
@@ -495,7 +498,7 @@ int readLayerContents(PatternDef* pattern) {
       readFormLine);
   // The ")" just read closes the group; contents of a layer the board does
   // not have were dropped.
-  if (status == 0 && onBoard && layer != nullptr) noteLayerContentsEnd(layerNumber);
+  if (status == 0 && onBoard && layer != nullptr) noteLayerContents(layerNumber, place);
   return status;
 }
 

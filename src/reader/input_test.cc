@@ -232,6 +232,11 @@ namespace {
 struct MarkedText {
   std::string text;
   void add(const std::string& piece) { text += piece; }
+  // Appends `keyword` and gives its offset.
+  int64_t mark(const std::string& keyword) {
+    text += keyword;
+    return static_cast<int64_t>(text.size() - keyword.size());
+  }
   // Appends ")" and gives its offset.
   int64_t close() {
     text += ")";
@@ -241,30 +246,46 @@ struct MarkedText {
 
 }  // namespace
 
-TEST_F(ReadInputTest, NotesWhereTheBoardsGroupsEnd) {
+TEST_F(ReadInputTest, NotesWhereTheBoardsGroupsStand) {
   MarkedText board;
   board.add(
       "ORVEX_ASCII\n(asciiHeader (fileUnits mil))\n"
       "(library \"L\" (patternDef \"P\" (layerContents (layerNumRef 1)\n"
       "  (line (pt 0 0) (pt 1 0) (width 1)))))\n"
       "(pcbDesign \"B\"\n  (layerDef \"Top\" (layerNum 1) (layerType Signal))\n"
-      "  (layerDef \"Bottom\" (layerNum 2) (layerType Signal))\n  (multiLayer\n");
-  const int64_t multiLayer = board.close();
-  board.add("\n  (layerContents (layerNumRef 1)\r\n    (line (pt 0 0) (pt 1 0) (width 1))\r\n  ");
-  const int64_t top = board.close();
+      "  (layerDef \"Bottom\" (layerNum 2) (layerType Signal))\n  (");
+  GroupPlace multiLayer{board.mark("multiLayer"), -1};
+  board.add("\n");
+  multiLayer.end = board.close();
+  board.add("\n  (");
+  GroupPlace top{board.mark("layerContents"), -1};
+  board.add(" (layerNumRef 1)\r\n    (line (pt 0 0) (pt 1 0) (width 1))\r\n  ");
+  top.end = board.close();
   // Items that end on another layer, and a layer the board does not have.
-  board.add("\n  (layerContents (layerNumRef 1) (layerNumRef 2) (line (pt 0 0) (pt 1 0) \\\n");
+  board.add("\n  (");
+  GroupPlace bottom{board.mark("LAYERCONTENTS"), -1};
+  board.add(" (layerNumRef 1) (layerNumRef 2) (line (pt 0 0) (pt 1 0) \\\n");
   board.add("(width 1))");
-  const int64_t bottom = board.close();
+  bottom.end = board.close();
   board.add("\n  (layerContents (layerNumRef 9) (line (pt 0 0) (pt 1 0) (width 1)))\n");
-  board.add("  (layerContents (layerNumRef 2))\n  (multiLayer)\n)\n");
-  board.add("(pcbDesign \"C\"\n  (layerContents (layerNumRef 1))\n");
-  const int64_t last = board.close();
+  board.add("  (layerContents (layerNumRef 2))\n  (multiLayer)\n)\n(");
+  GroupPlace last{board.mark("pcbDesign"), -1};
+  board.add(" \"C\"\n  (layerContents (layerNumRef 1))\n");
+  last.end = board.close();
   board.add("\n");
   ASSERT_EQ(read(board.text), 0) << log_;
   const Design& d = design();
-  EXPECT_EQ(d.firstMultiLayerEnd, multiLayer);
-  EXPECT_EQ(d.lastPcbDesignEnd, last);
-  using Ends = std::vector<std::pair<int16_t, int64_t>>;
-  EXPECT_EQ(d.firstLayerContentsEnds, (Ends{{1, top}, {2, bottom}}));
+  EXPECT_EQ(d.firstMultiLayer, multiLayer);
+  EXPECT_EQ(d.lastPcbDesign, last);
+  using Groups = std::vector<std::pair<int16_t, GroupPlace>>;
+  EXPECT_EQ(d.firstLayerContents, (Groups{{1, top}, {2, bottom}}));
+}
+
+// A group closed by a quoted ")" has no place an item could be added at.
+TEST_F(ReadInputTest, AGroupClosedByAQuotedParenthesisHasNoKnownEnd) {
+  const std::string board =
+      "ORVEX_ASCII (asciiHeader (fileUnits mil)) (pcbDesign \"B\" (multiLayer \")\"\n)\n";
+  ASSERT_EQ(read(board), 0) << log_;
+  EXPECT_EQ(design().firstMultiLayer.end, -1);
+  EXPECT_EQ(design().lastPcbDesign.end, static_cast<int64_t>(board.rfind(')')));
 }

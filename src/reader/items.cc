@@ -124,6 +124,8 @@ bool isPointKeyword(const char* keyword) {
   return equalsIgnoreCase(keyword, "pt") || equalsIgnoreCase(keyword, "point");
 }
 
+int64_t groupTokenOffset() { return lastTokenQuoted() != 0 ? -1 : lastTokenOffset(); }
+
 int readWordGroup(std::string* word) {
   if (readToken() != 0) return 1;
   word->assign(tokenText);

@@ -110,6 +110,11 @@ void logSkippedItems();
 // goes on over the line ends, from the next line read.
 void markNewerDialect();
 
+// Where the group whose keyword or closing ")" was just read stands in the
+// board file: the offset of that token (-1 when it is not known, or is a
+// quoted word that only looks like the keyword or the parenthesis).
+int64_t groupTokenOffset();
+
 // The keywords of a point entry, "pt" and "point", in any letter case.
 bool isPointKeyword(const char* keyword);
 

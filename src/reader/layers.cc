@@ -36,6 +36,8 @@ int clearanceIndex(const char* keyword) {
 
 int readPcbDesignSection() {
   // The design's name is not kept.
+  GroupPlace place;
+  place.keyword = groupTokenOffset();
   if (readToken() != 0) return 1;
   int status = readItems([&] {
     if (equalsIgnoreCase(tokenText, "layerDef")) {
@@ -50,8 +52,11 @@ int readPcbDesignSection() {
       return skipItem("pcbDesign");
     }
   });
-  // The ")" just read closes the section.
-  if (status == 0) design().lastPcbDesignEnd = lastTokenOffset();
+  if (status == 0) {
+    // The ")" just read closes the section.
+    place.end = groupTokenOffset();
+    design().lastPcbDesign = place;
+  }
   return status;
 }
 

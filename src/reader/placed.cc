@@ -159,6 +159,8 @@ bool freePadItemOf(const FormFields& fields, FreePadItem* item, int16_t* kind) {
 }  // namespace
 
 int readMultiLayer() {
+  GroupPlace place;
+  place.keyword = groupTokenOffset();
   int status = readItems(
       [] {
         if (equalsIgnoreCase(tokenText, "pattern")) return readPatternInstance();
@@ -181,9 +183,12 @@ int readMultiLayer() {
         takeFormLine(fields);
         return applyBoardVia(item, kind, &design().freePads) == 0 ? 1 : -1;
       });
-  // The ")" just read closes the group.
   Design& d = design();
-  if (status == 0 && d.firstMultiLayerEnd < 0) d.firstMultiLayerEnd = lastTokenOffset();
+  if (status == 0 && d.firstMultiLayer.end < 0) {
+    // The ")" just read closes the group.
+    place.end = groupTokenOffset();
+    d.firstMultiLayer = place;
+  }
   return status;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "base/messages.h"
 #include "base/text.h"
@@ -104,6 +105,33 @@ int64_t lastTokenOffset() {
     if (join->first <= start) return join->second + (start - join->first);
   }
   return r.lineOffset + start;
+}
+
+int takeQuoteCharDeclaration(char* declared) {
+  TokenReader& r = tokenReader();
+  if (r.cursor < 1 || r.cursor > r.table.count) return 1;
+  const Token& token = r.table.tokens[static_cast<size_t>(r.cursor)];
+  size_t at = static_cast<size_t>(token.start) + static_cast<size_t>(token.length);
+  // A quoted token ends with its closing quote.
+  if (lastTokenQuoted() != 0) ++at;
+  while (at < r.line.size() && (r.line[at] == ' ' || r.line[at] == '\t')) ++at;
+  if (at >= r.line.size()) return 1;
+  const char quote = r.line[at];
+  ReaderSettings& settings = r.settings;
+  if (quote != settings.quoteChar && r.tables.isSeparator[static_cast<unsigned char>(quote)]) {
+    return 1;
+  }
+  std::string rest(r.line.substr(at + 1));
+  // The separator text keeps its first character, which only holds its place.
+  std::string& separators = settings.separators;
+  for (size_t i = 1; i < separators.size(); ++i) {
+    if (separators[i] == settings.quoteChar) separators[i] = quote;
+  }
+  settings.quoteChar = quote;
+  refreshSettingsTables();
+  splitText(rest);
+  *declared = quote;
+  return 0;
 }
 
 int matchNext(const char* literal, char* text) {

@@ -30,6 +30,15 @@ std::string_view lastTokenWholeText();
 // -1 when no token of the line was handed out, or the line was given as a
 // text (the rest of an interrupted line) rather than read from the source.
 int64_t lastTokenOffset();
+// For a group that declares the quote character, as (string_quote ") does:
+// takes the first byte after the blanks that follow the token last handed
+// out, on its line, as the quote character (in the separator text too, in
+// place of the one before), and splits the rest of the line after it again
+// under the new settings, so that the declared byte itself opens no quoted
+// string. 0 and the byte in `declared`; 1, with nothing changed, when the
+// line holds nothing more, or the byte is a separator.
+int takeQuoteCharDeclaration(char* declared);
+
 // 0 when the next token equals `literal` ignoring case, 1 when it differs,
 // -1 when no token is left. The token is consumed in every case.
 int matchNext(const char* literal, char* text);

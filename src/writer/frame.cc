@@ -14,23 +14,6 @@
 #include "writer/structure.h"
 #include "writer/wiring.h"
 
-namespace {
-
-// The output name as the log shows it.
-std::string shownOutput(const char* outputName) {
-  return isStandardStream(outputName) ? std::string("standard output") : shownText(outputName);
-}
-
-int reportUnwritable(const char* outputName) {
-  // An interruption is the run's to report, as the reason of its end.
-  if (interruptionSignal() != 0) return 1;
-  logPrintf("\nUnable to write to file %s (%s)\n", shownOutput(outputName).c_str(),
-            shownText(outputFailureReason()).c_str());
-  return 1;
-}
-
-}  // namespace
-
 int writeDesignFile(const char* inputName, const char* outputName, const FileIdentity& input) {
   if (inputName == nullptr) inputName = "";
   if (outputName == nullptr) outputName = "";
@@ -42,7 +25,7 @@ int writeDesignFile(const char* inputName, const char* outputName, const FileIde
     }
     return reportUnwritable(outputName);
   }
-  logPrintf("#\n# Writing design file %s.\n", shownOutput(outputName).c_str());
+  logPrintf("#\n# Writing design file %s.\n", shownOutputName(outputName).c_str());
   outPrintf("(PCB %s\n", quoteName(inputName).c_str());
   namePadstacks();
 
@@ -66,19 +49,12 @@ int writeDesignFile(const char* inputName, const char* outputName, const FileIde
   if (finishDesignFile(outputName) != 0) return 1;
 
   logWrite("#\n# The ORVEX to Korvanth translation is complete.\n");
-  logPrintf("# The Korvanth design file is %s.\n#\n", shownOutput(outputName).c_str());
+  logPrintf("# The Korvanth design file is %s.\n#\n", shownOutputName(outputName).c_str());
   return 0;
 }
 
 int finishDesignFile(const char* outputName) {
   if (outputName == nullptr) outputName = "";
-  // A full disk shows up while the sections are flushed or at the close; a
-  // design file that lacks any part must not be reported as complete.
-  if (outputFailed()) {
-    closeOutputFile();
-    return reportUnwritable(outputName);
-  }
   outWrite(")\n");
-  if (!closeOutputFile()) return reportUnwritable(outputName);
-  return 0;
+  return finishOutputFile(outputName);
 }

@@ -11,8 +11,10 @@
 #include <memory>
 #include <vector>
 
+#include "base/messages.h"
 #include "base/platform.h"
 #include "base/replace.h"
+#include "base/text.h"
 
 namespace {
 
@@ -453,6 +455,25 @@ std::string outputFailureReason() {
 bool outputFailed() { return stream().failed; }
 
 void markNonFinite() { noteNonFinite(); }
+
+std::string shownOutputName(const char* path) {
+  if (path == nullptr) path = "";
+  return isStandardStream(path) ? std::string("standard output") : shownText(path);
+}
+
+int reportUnwritable(const char* path) {
+  // An interruption is the run's to report, as the reason of its end.
+  if (interruptionSignal() != 0) return 1;
+  logPrintf("\nUnable to write to file %s (%s)\n", shownOutputName(path).c_str(),
+            shownText(outputFailureReason()).c_str());
+  return 1;
+}
+
+int finishOutputFile(const char* path) {
+  // A file that lacks any part must not be reported as complete.
+  if (!closeOutputFile()) return reportUnwritable(path);
+  return 0;
+}
 
 bool outputNonFinite() { return nonFiniteSeen.load(std::memory_order_relaxed); }
 

@@ -123,6 +123,19 @@ int outputError();
 // write, the close, the sync or the renaming failed, or the run was
 // interrupted (the new file is then removed).
 bool closeOutputFile();
+// The name of an output file as the log shows it: "standard output" for
+// "-", any other name with its control bytes shown.
+std::string shownOutputName(const char* path);
+// Says on the log that the file `name` could not be written, with the
+// reason of the first failure: "Unable to write to file NAME (REASON)",
+// after an empty line (nothing when the run was interrupted: the run
+// reports that). Gives 1.
+int reportUnwritable(const char* name);
+// Closes the file `name` that is complete now: 0 once it has its name; 1
+// after reportUnwritable when anything written did not reach the file (a
+// full disk shows up while the text is flushed or at the close), or the
+// renaming failed.
+int finishOutputFile(const char* name);
 // Ends a design file that stays incomplete: a new file is removed, so the
 // name keeps what it had; a file written in place keeps what was written.
 void abandonOutputFile();

@@ -1,0 +1,3 @@
+#include "routeback/run.h"
+
+int main(int argc, char** argv) { return runRouteBack(argc, argv); }

@@ -1,0 +1,104 @@
+#include "routeback/units.h"
+
+#include <cmath>
+#include <numeric>
+
+#include "base/text.h"
+
+namespace {
+
+// The length of each unit in tenths of a micrometre: every unit of either
+// file is a whole number of them.
+int64_t tenthsOfMicrometre(SessionUnit unit) {
+  switch (unit) {
+    case SessionUnit::Mil:
+      return 254;
+    case SessionUnit::Inch:
+      return 254000;
+    case SessionUnit::Millimetre:
+      return 10000;
+    case SessionUnit::Micrometre:
+      return 10;
+    case SessionUnit::None:
+      break;
+  }
+  return 1;
+}
+
+SessionUnit boardUnit(const char* units) {
+  if (equalsIgnoreCase(units, "mil")) return SessionUnit::Mil;
+  if (equalsIgnoreCase(units, "mm")) return SessionUnit::Millimetre;
+  return SessionUnit::Inch;
+}
+
+}  // namespace
+
+SessionLengths::SessionLengths(SessionResolution resolution, const char* boardUnits) {
+  stepNumerator_ = tenthsOfMicrometre(resolution.unit);
+  stepDenominator_ = static_cast<int64_t>(resolution.perUnit) *
+                     tenthsOfMicrometre(boardUnit(boardUnits != nullptr ? boardUnits : ""));
+  const int64_t common = std::gcd(stepNumerator_, stepDenominator_);
+  stepNumerator_ /= common;
+  stepDenominator_ /= common;
+  int64_t rest = stepDenominator_;
+  while (rest % 2 == 0) rest /= 2;
+  while (rest % 5 == 0) rest /= 5;
+  finite_ = rest == 1;
+  // A tenth of a step or finer: 10^-places <= numerator / (10 denominator).
+  if (!finite_) {
+    // Both stay below 10^17: the denominator is below 2^31 * 254000.
+    int64_t scaled = stepNumerator_;
+    while (scaled < stepDenominator_ * 10) {
+      scaled *= 10;
+      ++places_;
+    }
+  }
+}
+
+std::string SessionLengths::text(int32_t steps) const {
+  // |steps| * numerator and the remainders times ten stay far within 64 bits:
+  // numerator and denominator are below 2^31 * 254000.
+  const int64_t magnitude = steps < 0 ? -static_cast<int64_t>(steps) : steps;
+  const int64_t numerator = magnitude * stepNumerator_;
+  int64_t whole = numerator / stepDenominator_;
+  int64_t rest = numerator % stepDenominator_;
+  std::string fraction;
+  if (finite_) {
+    while (rest != 0) {
+      rest *= 10;
+      fraction += static_cast<char>('0' + rest / stepDenominator_);
+      rest %= stepDenominator_;
+    }
+  } else {
+    for (int i = 0; i < places_; ++i) {
+      rest *= 10;
+      fraction += static_cast<char>('0' + rest / stepDenominator_);
+      rest %= stepDenominator_;
+    }
+    // Half a unit of the last place or more rounds up.
+    if (rest * 2 >= stepDenominator_) {
+      size_t at = fraction.size();
+      for (; at > 0 && fraction[at - 1] == '9'; --at) fraction[at - 1] = '0';
+      if (at > 0) {
+        ++fraction[at - 1];
+      } else {
+        ++whole;
+      }
+    }
+  }
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  std::string text;
+  if (steps < 0 && (whole != 0 || !fraction.empty())) text += '-';
+  text += std::to_string(whole);
+  if (!fraction.empty()) text += '.' + fraction;
+  return text;
+}
+
+int64_t SessionLengths::steps(float boardLength) const {
+  const double exact = static_cast<double>(boardLength) * static_cast<double>(stepDenominator_) /
+                       static_cast<double>(stepNumerator_);
+  const double rounded = std::floor(exact + 0.5);
+  // Far beyond any session number: no session length is ever that one.
+  if (!(std::fabs(rounded) < 9.0e18)) return rounded < 0 ? INT64_MIN : INT64_MAX;
+  return static_cast<int64_t>(rounded);
+}
