@@ -10,21 +10,7 @@
 
 namespace {
 
-// One element of a list: a word or a nested list.
-struct Node {
-  bool isList = false;
-  std::string word;  // a word, without its quotes
-  // Where a pin reference of the word is cut: its first "-" outside quotes
-  // (npos when it has none).
-  size_t pinCut = std::string::npos;
-  int line = 0;
-  std::vector<std::unique_ptr<Node>> items;  // a list's elements
-
-  // The list's first word ("" when it starts with a list or is empty).
-  std::string_view head() const {
-    return !items.empty() && !items[0]->isList ? std::string_view(items[0]->word) : "";
-  }
-};
+using Node = ListNode;
 
 class Parser {
  public:
@@ -396,10 +382,14 @@ class Checker {
 
 }  // namespace
 
+std::unique_ptr<ListNode> parseLists(const std::string& text, std::vector<std::string>* faults) {
+  return Parser(text, faults).parse();
+}
+
 std::vector<std::string> checkDesignFile(const std::string& text,
                                          const DesignCheckOptions& options) {
   std::vector<std::string> faults;
-  std::unique_ptr<Node> top = Parser(text, &faults).parse();
+  std::unique_ptr<Node> top = parseLists(text, &faults);
   // What does not parse is not read any further.
   if (top && faults.empty()) Checker(options, &faults).check(*top);
   return faults;

@@ -7,8 +7,31 @@
 #ifndef ORVEX_TESTS_DESIGN_CHECK_H_
 #define ORVEX_TESTS_DESIGN_CHECK_H_
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// One element of a parenthesised text: a word or a nested list.
+struct ListNode {
+  bool isList = false;
+  std::string word;  // a word, without its quotes
+  // Where a pin reference of the word is cut: its first "-" outside quotes
+  // (npos when it has none).
+  size_t pinCut = std::string::npos;
+  int line = 0;
+  std::vector<std::unique_ptr<ListNode>> items;  // a list's elements
+
+  // The list's first word ("" when it starts with a list or is empty).
+  std::string_view head() const {
+    return !items.empty() && !items[0]->isList ? std::string_view(items[0]->word) : "";
+  }
+};
+
+// The top list of a text in the syntax of design and session files (words,
+// lists, names in the quote character a string_quote entry declares); null
+// when it holds none. Faults of the syntax go to `faults`, one line each.
+std::unique_ptr<ListNode> parseLists(const std::string& text, std::vector<std::string>* faults);
 
 struct DesignCheckOptions {
   // The translation left out pads whose padstacks have no copper (its log

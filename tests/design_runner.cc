@@ -1,29 +1,37 @@
-// Runs the translator over every design in tests/designs and compares what it
-// writes with the expected files beside the design. Every design is
-// translated twice, by the program and by the program with every fast path
-// switched off (tests/support/switched.cc), and both runs must give the
-// expected files.
+// Runs a program over every design in its folder (the translator over
+// tests/designs, korvanth2orvex over tests/routed) and compares what it
+// writes with the expected files beside the design. Every design is run
+// twice, by the program and by the program with every fast path switched
+// off (tests/support/switched.cc), and both runs must give the expected
+// files.
 //
-// Inputs that have no expected files are translated both ways and the two
-// runs compared (status, standard output and error, design file and log):
-// the example, every input kept in fuzz/regressions, and the two boards of
-// the benchmark's generator (bench/generate_board.cc; the one of about 10 MB
-// and the same with its nets in scrambled order), which are also translated
-// with the wiring section on one thread and on eight.
+// The translator's runner also translates inputs that have no expected
+// files both ways and compares the two runs (status, standard output and
+// error, design file and log): the example, every input kept in
+// fuzz/regressions, and the two boards of the benchmark's generator
+// (bench/generate_board.cc; the one of about 10 MB and the same with its
+// nets in scrambled order), which are also translated with the wiring
+// section on one thread and on eight.
 //
 // For a design NAME the folder may hold:
 //   NAME.pcb     the ORVEX ASCII input (required); copied into a fresh
-//                temporary directory, where the translator runs.
+//                temporary directory, where the program runs.
+//   NAME.session a session file, copied beside the input as NAME.session.
 //   NAME.input   where in that directory the input is copied to, on its first
 //                line (default NAME.pcb); folders on the way are made, "../"
 //                included.
 //   NAME.args    the command-line arguments, one per line (an empty line is an
-//                empty argument). Default: NAME.pcb -o NAME.dsn -log NAME.log
+//                empty argument). Default: ORVEX_DEFAULT_ARGS with NAME for
+//                the design's name (NAME.pcb -o NAME.dsn -log NAME.log for
+//                the translator).
 //   NAME.stdin   what standard input holds (default: nothing).
 //   NAME.status  the expected exit status (default 0).
 //   NAME.output  where the design file is expected, on its first line
-//                (default NAME.dsn).
-//   NAME.dsn     the expected design file at that place. When it is absent,
+//                (default ORVEX_DEFAULT_OUTPUT with NAME for the name:
+//                NAME.dsn for the translator).
+//   NAME.dsn     the expected design file at that place (NAME then
+//                ORVEX_OUTPUT_SUFFIX: NAME.routed for korvanth2orvex,
+//                whose output is a board). When it is absent,
 //                no file may exist there after the run (or, with
 //                NAME.before, the file placed there must be left as it was).
 //   NAME.before  a file placed where the design file is expected before the
@@ -73,6 +81,15 @@
 namespace {
 
 const std::string DesignsDir = ORVEX_DESIGNS;
+
+// `pattern` with every NAME replaced by the design's name.
+std::string withName(std::string pattern, const std::string& name) {
+  for (size_t at = pattern.find("NAME"); at != std::string::npos; at = pattern.find("NAME", at)) {
+    pattern.replace(at, 4, name);
+    at += name.size();
+  }
+  return pattern;
+}
 
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -190,7 +207,8 @@ struct Mode {
   std::vector<std::string> switches;
 };
 const Mode FastPathsOn = {"", {}};
-const Mode FastPathsOff = {"FastPathsOff", {"--off", "all"}};
+// The switched program runs the program of this runner (ORVEX_PROGRAM).
+const Mode FastPathsOff = {"FastPathsOff", {"--program", ORVEX_PROGRAM, "--off", "all"}};
 
 void PrintTo(const Mode& mode, std::ostream* out) {
   *out << (mode.name.empty() ? "the program" : mode.name);
@@ -392,7 +410,13 @@ TEST_P(Design, MatchesExpectedFiles) {
   ASSERT_TRUE(makeFolders(runDir, inputPath));
   ASSERT_TRUE(writeFile(work + "/" + place(inputPath), *input));
 
-  const std::string outputPath = firstLine(readFile(source + ".output").value_or(name + ".dsn"));
+  const std::optional<std::string> session = readFile(source + ".session");
+  if (session) {
+    ASSERT_TRUE(writeFile(runDir + "/" + name + ".session", *session));
+  }
+
+  const std::string outputPath =
+      firstLine(readFile(source + ".output").value_or(withName(ORVEX_DEFAULT_OUTPUT, name)));
   const std::string output = work + "/" + place(outputPath);
   std::optional<std::string> before = readFile(source + ".before");
   if (before) {
@@ -412,7 +436,11 @@ TEST_P(Design, MatchesExpectedFiles) {
   }
   long fileSizeLimit = std::atol(readFile(source + ".fsize").value_or("0").c_str());
 
-  std::vector<std::string> args = {name + ".pcb", "-o", name + ".dsn", "-log", name + ".log"};
+  std::vector<std::string> args;
+  for (std::istringstream words(withName(ORVEX_DEFAULT_ARGS, name)); !words.eof();) {
+    std::string word;
+    if (words >> word) args.push_back(word);
+  }
   if (std::optional<std::string> argsText = readFile(source + ".args")) {
     args = argumentLines(*argsText);
   }
@@ -431,10 +459,14 @@ TEST_P(Design, MatchesExpectedFiles) {
                  readFile(work + "/stderr").value_or(""));
   expectSameFile("standard output", readFile(source + ".stdout").value_or(""),
                  readFile(work + "/stdout").value_or(""));
-  std::optional<std::string> expectedDesign = readFile(source + ".dsn");
+  std::optional<std::string> expectedDesign = readFile(source + ORVEX_OUTPUT_SUFFIX);
   expectSameFile(outputPath, expectedDesign ? expectedDesign : before, readFile(output));
   expectSameFile(name + ".log", readFile(source + ".log"), readFile(runDir + "/" + name + ".log"));
   EXPECT_TRUE(readFile(work + "/" + place(inputPath)) == input) << "the input file was changed";
+  if (session) {
+    EXPECT_TRUE(readFile(runDir + "/" + name + ".session") == session)
+        << "the session file was changed";
+  }
 
   // A replaced or untouched file keeps its permission bits; a new one gets
   // 0666 less the umask.
@@ -449,6 +481,7 @@ TEST_P(Design, MatchesExpectedFiles) {
 
   // Nothing else may be left: no temporary file beside the design file.
   std::set<std::string> allowed = {"stdin", "stdout", "stderr", place(inputPath)};
+  if (session) allowed.insert(place(name + ".session"));
   if (expectedDesign || before) allowed.insert(place(outputPath));
   if (readFile(source + ".log")) allowed.insert(place(name + ".log"));
   if (linkName) allowed.insert(place(*linkName));
@@ -591,6 +624,11 @@ std::string inputName(const testing::TestParamInfo<BothWaysInput>& input) {
   return identifier(input.param.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, BothWays, testing::ValuesIn(bothWaysInputs()), inputName);
+// Only the translator's runner has inputs without expected files.
+INSTANTIATE_TEST_SUITE_P(Inputs, BothWays,
+                         testing::ValuesIn(ORVEX_BOTH_WAYS ? bothWaysInputs()
+                                                           : std::vector<BothWaysInput>{}),
+                         inputName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BothWays);
 
 }  // namespace

@@ -208,8 +208,8 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   openLogFile(names, Program);
 
   logPrintf("#\n# ORVEX ASCII file %s\n", board.c_str());
-  logPrintf("# and the KORVANTH session file %s\n", sessionName.c_str());
-  logWrite("# will be written back into an ORVEX ASCII file.\n");
+  logPrintf("# and KORVANTH session file %s\n", sessionName.c_str());
+  logWrite("# will be written back into ORVEX ASCII format.\n");
   logPrintf("# The routed ORVEX ASCII file will be named %s\n", output.c_str());
   logPrintf("#\n# %llu bytes free.\n", static_cast<unsigned long long>(startMemory));
 

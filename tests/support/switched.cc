@@ -1,12 +1,14 @@
-// The translator with fast paths switched off, for the tests that run the
-// whole program both ways and for timing one fast path against the program
-// without it:
+// The translator, or korvanth2orvex, with fast paths switched off, for the
+// tests that run the whole program both ways and for timing one fast path
+// against the program without it:
 //
-//   switched [--off NAME[,NAME...]] [--wiring-threads N] -- ARGUMENTS...
+//   switched [--program PROGRAM] [--off NAME[,NAME...]] [--wiring-threads N]
+//            -- ARGUMENTS...
 //
-// NAME is a field of FastPaths (base/fastpaths.h) or "all"; N is a thread
-// count for the wiring section. The arguments after "--" are the
-// translator's own, and the exit status is its own.
+// PROGRAM is orvex2korvanth (the default) or korvanth2orvex; NAME is a field
+// of FastPaths (base/fastpaths.h) or "all"; N is a thread count for the
+// wiring section. The arguments after "--" are the program's own, and the
+// exit status is its own.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,12 +17,15 @@
 
 #include "base/fastpaths.h"
 #include "driver/run.h"
+#include "routeback/run.h"
 
 namespace {
 
 int usage() {
-  std::fputs("usage: switched [--off NAME[,NAME...]] [--wiring-threads N] -- ARGUMENTS...\n",
-             stderr);
+  std::fputs(
+      "usage: switched [--program PROGRAM] [--off NAME[,NAME...]] [--wiring-threads N] -- "
+      "ARGUMENTS...\n",
+      stderr);
   return 2;
 }
 
@@ -53,9 +58,17 @@ bool switchOff(const std::string& names) {
 
 int main(int argc, char** argv) {
   resetAllState();
+  int (*program)(int, const char* const*) = runTranslator;
   int i = 1;
   for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-    if (std::strcmp(argv[i], "--off") == 0 && i + 1 < argc) {
+    if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
+      const char* name = argv[++i];
+      if (std::strcmp(name, "korvanth2orvex") == 0) {
+        program = runRouteBack;
+      } else if (std::strcmp(name, "orvex2korvanth") != 0) {
+        return usage();
+      }
+    } else if (std::strcmp(argv[i], "--off") == 0 && i + 1 < argc) {
       if (!switchOff(argv[++i])) return 2;
     } else if (std::strcmp(argv[i], "--wiring-threads") == 0 && i + 1 < argc) {
       fastPaths().wiringThreadCount = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
@@ -64,8 +77,8 @@ int main(int argc, char** argv) {
     }
   }
   if (i == argc) return usage();
-  // The translator sees its own name and the arguments after "--".
+  // The program sees its own name and the arguments after "--".
   std::vector<const char*> args = {argv[0]};
   for (++i; i < argc; ++i) args.push_back(argv[i]);
-  return runTranslator(static_cast<int>(args.size()), args.data());
+  return program(static_cast<int>(args.size()), args.data());
 }

@@ -96,13 +96,15 @@ bool TempFolder::write(const std::string& name, const std::string& text) const {
   return static_cast<bool>(out);
 }
 
-std::string TempFolder::read(const std::string& name) const {
-  std::ifstream in(path(name), std::ios::binary);
+std::string readWholeText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) return "<absent>";
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+std::string TempFolder::read(const std::string& name) const { return readWholeText(path(name)); }
 
 std::vector<std::string> TempFolder::names() const {
   std::vector<std::string> found;

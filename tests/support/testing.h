@@ -47,6 +47,9 @@ Shape* makeShape(const ShapeFields& fields);
 // until the next call.
 std::vector<const Shape*> boardWireShapes();
 
+// The bytes of the file `path` ("<absent>" when it cannot be read).
+std::string readWholeText(const std::string& path);
+
 // A fresh folder under /tmp, removed with everything in it when the object
 // goes: for tests of the files the program writes.
 class TempFolder {
