@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "design_check.h"
-#include "routed_check.h"
 #include "driver/run.h"
 #include "routeback/run.h"
+#include "routed_check.h"
 #include "support/testing.h"
 
 namespace {
@@ -99,10 +99,10 @@ void addPath(const ListNode& path, const std::string& net, double perUnit, Coppe
   const std::string layer = path.items[1]->word;
   const int64_t width = steps(path.items[2]->word, perUnit);
   for (size_t i = 3; i + 3 < path.items.size(); i += 2) {
-    copper->segments.push_back(Segment{
-        net, layer, width, steps(path.items[i]->word, perUnit),
-        steps(path.items[i + 1]->word, perUnit), steps(path.items[i + 2]->word, perUnit),
-        steps(path.items[i + 3]->word, perUnit)});
+    copper->segments.push_back(Segment{net, layer, width, steps(path.items[i]->word, perUnit),
+                                       steps(path.items[i + 1]->word, perUnit),
+                                       steps(path.items[i + 2]->word, perUnit),
+                                       steps(path.items[i + 3]->word, perUnit)});
   }
 }
 
@@ -185,21 +185,21 @@ TEST_P(RoundTrip, TheRoutedBoardTranslatesToTheSessionsCopper) {
   const std::string first = folder.path("first.dsn"), second = folder.path("second.dsn");
   const std::string log = folder.path("run.log");
 
-  ASSERT_EQ(run(runRouteBack, {"korvanth2orvex", board.c_str(), sessionFile.c_str(), "-log",
-                               log.c_str()}),
+  ASSERT_EQ(run(runRouteBack,
+                {"korvanth2orvex", board.c_str(), sessionFile.c_str(), "-log", log.c_str()}),
             0)
       << folder.read("run.log");
-  ASSERT_EQ(run(runTranslator, {"orvex2korvanth", board.c_str(), "-o", first.c_str(), "-log",
-                                log.c_str()}),
+  ASSERT_EQ(run(runTranslator,
+                {"orvex2korvanth", board.c_str(), "-o", first.c_str(), "-log", log.c_str()}),
             0);
-  ASSERT_EQ(run(runTranslator, {"orvex2korvanth", routed.c_str(), "-o", second.c_str(), "-log",
-                                log.c_str()}),
+  ASSERT_EQ(run(runTranslator,
+                {"orvex2korvanth", routed.c_str(), "-o", second.c_str(), "-log", log.c_str()}),
             0)
       << folder.read("run.log");
 
   // The routed board is the board with items added, nothing else changed.
-  std::vector<std::string> faults = checkRoutedBoard(folder.read(name + ".pcb"),
-                                                     folder.read(name + "_routed.pcb"));
+  std::vector<std::string> faults =
+      checkRoutedBoard(folder.read(name + ".pcb"), folder.read(name + "_routed.pcb"));
   EXPECT_TRUE(faults.empty()) << (faults.empty() ? "" : faults[0]);
 
   std::unique_ptr<ListNode> before = parse(folder.read("first.dsn"), "first design file");

@@ -37,7 +37,8 @@ const std::regex AddedGroupLine(
 
 bool isAdded(std::string_view line, bool groupLines) {
   const std::string text(line);
-  return std::regex_match(text, AddedItem) || (groupLines && std::regex_match(text, AddedGroupLine));
+  return std::regex_match(text, AddedItem) ||
+         (groupLines && std::regex_match(text, AddedGroupLine));
 }
 
 // The depth of parentheses outside quoted names at the end of `text`, or -1
@@ -115,7 +116,8 @@ std::string withoutAddedItems(const std::string& board, const std::string& route
         continue;
       }
     }
-    faults->push_back("line " + std::to_string(i + 1) + " is neither the board's nor an added item");
+    faults->push_back("line " + std::to_string(i + 1) +
+                      " is neither the board's nor an added item");
     kept += line;
   }
   return kept;

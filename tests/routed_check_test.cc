@@ -74,12 +74,12 @@ TEST(RoutedCheck, AddedLinesEndAsTheBoardsLines) {
   }
   const std::string added = "    (line (pt 5 5) (pt 6 5) (width 1))";
   const size_t closing = routed.find("  )\r\n");
-  EXPECT_TRUE(checkRoutedBoard(board, routed.substr(0, closing) + added + "\r\n" +
-                                          routed.substr(closing))
-                  .empty());
-  EXPECT_FALSE(checkRoutedBoard(board, routed.substr(0, closing) + added + "\n" +
-                                           routed.substr(closing))
-                   .empty());
+  EXPECT_TRUE(
+      checkRoutedBoard(board, routed.substr(0, closing) + added + "\r\n" + routed.substr(closing))
+          .empty());
+  EXPECT_FALSE(
+      checkRoutedBoard(board, routed.substr(0, closing) + added + "\n" + routed.substr(closing))
+          .empty());
 }
 
 // Every board a design of tests/routed expects, against its input.

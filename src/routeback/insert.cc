@@ -121,6 +121,11 @@ int placeNotFound(const char* group) {
   return 1;
 }
 
+int noPcbDesign() {
+  logWrite("#\n# ERROR: the board has no pcbDesign section to add the new copper to.\n");
+  return 1;
+}
+
 }  // namespace
 
 int planInsertions(const CopperChanges& changes, const SessionLengths& lengths,
@@ -180,6 +185,7 @@ int planInsertions(const CopperChanges& changes, const SessionLengths& lengths,
     }
   }
   if (!newGroups.empty()) {
+    if (d.lastPcbDesign.keyword < 0) return noPcbDesign();
     if (!pcbDesignKnown) return placeNotFound("pcbDesign section");
     insertions->push_back(
         Insertion{static_cast<int64_t>(pcbDesign.at), linesFor(pcbDesign, newGroups, lineEnd)});
