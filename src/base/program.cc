@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "base/messages.h"
 #include "base/platform.h"
@@ -100,5 +101,28 @@ int finishRun(int status, const RunNames& names, bool logInFile, const char* pro
                  errorText(error));
     status = 1;
   }
+  return status;
+}
+
+int runProgram(const char* program, const RunNames& names, const RunSteps& steps) {
+  int status = 1;
+  catchSignals();
+  try {
+    status = steps.sequence();
+  } catch (const std::bad_alloc&) {
+    steps.reportShortage();
+    steps.abandonOutput();
+    status = 1;
+  }
+  const int interruption = interruptionSignal();
+  if (interruption != 0 && status != 0) {
+    // Whatever the run had done is undone (no new file is left); the log
+    // keeps every line it had, and says why it ends here.
+    steps.abandonOutput();
+    logPrintf("# ERROR: interrupted by signal %s.\n", signalName(interruption).c_str());
+  }
+  status = finishRun(status, names, steps.logInFile(), program, steps.failure());
+  releaseSignals();
+  if (interruption != 0) endBySignal(interruption);
   return status;
 }

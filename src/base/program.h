@@ -5,6 +5,7 @@
 #ifndef ORVEX_BASE_PROGRAM_H_
 #define ORVEX_BASE_PROGRAM_H_
 
+#include <functional>
 #include <string>
 
 #include "base/options.h"
@@ -55,5 +56,27 @@ int finishConsoleOutput(const char* program);
 // is said on standard error and makes the status 1. Gives the exit status.
 int finishRun(int status, const RunNames& names, bool logInFile, const char* program,
               const std::string& failure);
+
+// The steps of a program's run around which runProgram() does the rest.
+struct RunSteps {
+  // The run itself (command line, names, reading, writing): its status.
+  std::function<int()> sequence;
+  // Reports a memory shortage in the words of the step it interrupted.
+  std::function<void()> reportShortage;
+  // Leaves no unfinished output file behind.
+  std::function<void()> abandonOutput;
+  // After the run: whether its log went to a file.
+  std::function<bool()> logInFile;
+  // After the run: what failed, such as "translation of in.pcb failed".
+  std::function<std::string()> failure;
+};
+
+// Runs a program's run with the signals caught: a closed pipe or a file size
+// limit fails a write instead of ending the run, and an interruption is
+// noted for the run to stop where it looks. A memory shortage ends the run
+// as a failure. After an interruption the unfinished output is abandoned and
+// the log says why the run ends. Then finishRun(), and the run ends as the
+// signal asked once its files are in order. Gives the exit status.
+int runProgram(const char* program, const RunNames& names, const RunSteps& steps);
 
 #endif  // ORVEX_BASE_PROGRAM_H_

@@ -194,13 +194,9 @@ int runTranslator(int argc, const char* const* argv) {
 
   Phase phase = Phase::Starting;
   RunNames names;
-  int status = 1;
-  // A closed pipe or a file size limit fails a write instead of ending the
-  // run; an interruption is noted, for the run to stop where it looks.
-  catchSignals();
-  try {
-    status = runSequence(argc, argv, &phase, &names);
-  } catch (const std::bad_alloc&) {
+  RunSteps steps;
+  steps.sequence = [&] { return runSequence(argc, argv, &phase, &names); };
+  steps.reportShortage = [&] {
     if (phase == Phase::Writing) {
       // No size to tell: the writer's containers ran out.
       logWrite("# ERROR: memory shortage while writing the design file.\n");
@@ -209,26 +205,17 @@ int runTranslator(int argc, const char* const* argv) {
       logMessage(1, nullptr, nullptr, -1);
       if (phase == Phase::Reading) logReadingAborted(names.inputName.c_str());
     }
-    abandonOutputFile();
-    status = 1;
-  }
-  const int interruption = interruptionSignal();
-  if (interruption != 0 && status != 0) {
-    // Whatever the run had done is undone (no new file is left); the log
-    // keeps every line it had, and says why it ends here.
-    abandonOutputFile();
-    logPrintf("# ERROR: interrupted by signal %s.\n", signalName(interruption).c_str());
-  }
+  };
+  steps.abandonOutput = abandonOutputFile;
   // A refused run never created its log file: the lines held for it go to
   // standard output.
-  const bool logInFile = phase != Phase::Starting && logIsOpen(names);
-  std::string failure = "translation";
-  if (names.hasInput) failure += " of " + shownInput(names);
-  status = finishRun(status, names, logInFile, Program, failure + " failed");
-  releaseSignals();
-  // The run ends as the signal asked, once its files are in order.
-  if (interruption != 0) endBySignal(interruption);
-  return status;
+  steps.logInFile = [&] { return phase != Phase::Starting && logIsOpen(names); };
+  steps.failure = [&] {
+    std::string failure = "translation";
+    if (names.hasInput) failure += " of " + shownInput(names);
+    return failure + " failed";
+  };
+  return runProgram(Program, names, steps);
 }
 
 void resetAllState() {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "base/messages.h"
+#include "base/platform.h"
 #include "design/design.h"
 #include "design/layers.h"
 #include "design/nets.h"
@@ -196,8 +197,15 @@ int planInsertions(const CopperChanges& changes, const SessionLengths& lengths,
 }
 
 int writeRoutedBoard(const std::string& board, const std::vector<Insertion>& insertions,
-                     const char* outputName) {
-  if (!openOutputFile(outputName)) return reportUnwritable(outputName);
+                     const char* outputName, const FileIdentity& input) {
+  if (!openOutputFile(outputName, input)) {
+    if (outputIsInput()) {
+      // The name was pointed at the board while it was read.
+      logWrite("#\n# ERROR: Input and output files have same names.\n");
+      return 1;
+    }
+    return reportUnwritable(outputName);
+  }
   const std::string_view bytes(board);
   size_t from = 0;
   for (const Insertion& insertion : insertions) {
@@ -207,5 +215,10 @@ int writeRoutedBoard(const std::string& board, const std::vector<Insertion>& ins
     from = at;
   }
   outWrite(bytes.substr(from));
+  // An interruption leaves the routed board unfinished.
+  if (interruptionSignal() != 0) {
+    abandonOutputFile();
+    return 1;
+  }
   return finishOutputFile(outputName);
 }

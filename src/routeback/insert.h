@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/platform.h"
+
 struct CopperChanges;
 class SessionLengths;
 
@@ -30,9 +32,10 @@ int planInsertions(const CopperChanges& changes, const SessionLengths& lengths,
 
 // Writes `board` with the insertions (in the order of their places) into
 // the file `outputName`, which takes that name only once it is complete, as
-// a design file does. 0 success; 1 after "Unable to write to file" has gone
-// to the log.
+// a design file does; never over the board it was read from (`input`). 0
+// success; 1 after "Unable to write to file" or the refusal has gone to the
+// log.
 int writeRoutedBoard(const std::string& board, const std::vector<Insertion>& insertions,
-                     const char* outputName);
+                     const char* outputName, const FileIdentity& input);
 
 #endif  // ORVEX_ROUTEBACK_INSERT_H_

@@ -164,6 +164,9 @@ void warnAboutCopper(const CopperChanges& changes) {
   }
 }
 
+// The names as the log shows them.
+std::string shown(const std::string& name) { return shownText(name); }
+
 // Where the run stands, so that a memory shortage is reported in the words
 // of the step it interrupted.
 enum class Phase { Starting, ReadingBoard, ReadingSession, Writing };
@@ -185,6 +188,13 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   }
   const std::string board = names->inputName;
   const std::string sessionName = names->moreInputs[0];
+  // The board is read twice, once for its records and once for its bytes.
+  if (isStandardStream(board) || isStandardStream(sessionName)) {
+    logWrite(
+        "# ERROR: the board and the session must be files: standard input (-) is read "
+        "once only.\n");
+    return 1;
+  }
   if (!names->hasOutput) {
     names->outputName = board;
     addBeforeExtension(names->outputName, "_routed");
@@ -207,29 +217,33 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   if (refuseLogOn(*names, output, "output")) return 1;
   openLogFile(names, Program);
 
-  logPrintf("#\n# ORVEX ASCII file %s\n", board.c_str());
-  logPrintf("# and KORVANTH session file %s\n", sessionName.c_str());
+  logPrintf("#\n# ORVEX ASCII file %s\n", shown(board).c_str());
+  logPrintf("# and KORVANTH session file %s\n", shown(sessionName).c_str());
   logWrite("# will be written back into ORVEX ASCII format.\n");
-  logPrintf("# The routed ORVEX ASCII file will be named %s\n", output.c_str());
+  logPrintf("# The routed ORVEX ASCII file will be named %s\n",
+            shownOutputName(output.c_str()).c_str());
   logPrintf("#\n# %llu bytes free.\n", static_cast<unsigned long long>(startMemory));
 
   *phase = Phase::ReadingBoard;
   clearReadFailure();
-  if (readInput(board.c_str()) != 0) {
-    logReadingAborted(board.c_str());
+  // The board as it was opened: the routed board must not replace it.
+  FileIdentity input;
+  if (readInput(board.c_str(), nullptr, &input) != 0) {
+    // An interruption is the reason of the end, not a fault of the input.
+    if (interruptionSignal() == 0) logReadingAborted(board.c_str());
     return 1;
   }
   *phase = Phase::ReadingSession;
   clearReadFailure();
   BoardNames boardNames;
   if (readSessionFile(sessionName.c_str(), boardNames) != 0) {
-    logReadingAborted(sessionName.c_str());
+    if (interruptionSignal() == 0) logReadingAborted(sessionName.c_str());
     return 1;
   }
   const Session& s = session();
   if (s.routesParts == 0) {
     logPrintf("#\n# ERROR: the session file %s has no routes part: it holds no copper to add.\n",
-              sessionName.c_str());
+              shown(sessionName).c_str());
     return 1;
   }
   if (checkBaseDesign(board) != 0) return 1;
@@ -248,21 +262,22 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   std::string bytes;
   int error = 0;
   if (!readWholeFile(board.c_str(), &bytes, &error)) {
-    logPrintf("#\n# ERROR: cannot read file %s again (%s).\n", board.c_str(), errorText(error));
+    logPrintf("#\n# ERROR: cannot read file %s again (%s).\n", shown(board).c_str(),
+              errorText(error));
     return 1;
   }
   std::vector<Insertion> insertions;
   if (planInsertions(changes, lengths, bytes, &insertions) != 0) return 1;
   *phase = Phase::Writing;
-  logPrintf("#\n# Writing routed ORVEX ASCII file %s.\n", output.c_str());
-  if (writeRoutedBoard(bytes, insertions, output.c_str()) != 0) return 1;
+  logPrintf("#\n# Writing routed ORVEX ASCII file %s.\n", shownOutputName(output.c_str()).c_str());
+  if (writeRoutedBoard(bytes, insertions, output.c_str(), input) != 0) return 1;
   std::unordered_set<const Layer*> layers;
   for (const NewLine& line : changes.lines) layers.insert(line.layer);
   logPrintf("# %s and %s added on %s.\n", counted(changes.lines.size(), "wire").c_str(),
             counted(changes.vias.size(), "via").c_str(), counted(layers.size(), "layer").c_str());
 
   logWrite("#\n# The Korvanth to ORVEX translation is complete.\n");
-  logPrintf("# The routed ORVEX ASCII file is %s.\n#\n", output.c_str());
+  logPrintf("# The routed ORVEX ASCII file is %s.\n#\n", shownOutputName(output.c_str()).c_str());
   logPrintf("# %llu bytes used.\n", static_cast<unsigned long long>(peakResidentMemory()));
   return 0;
 }
@@ -307,22 +322,27 @@ int runRouteBack(int argc, const char* const* argv) {
 
   Phase phase = Phase::Starting;
   RunNames names;
-  int status = 1;
-  try {
-    status = runSequence(argc, argv, &phase, &names);
-  } catch (const std::bad_alloc&) {
+  RunSteps steps;
+  steps.sequence = [&] { return runSequence(argc, argv, &phase, &names); };
+  steps.reportShortage = [&] {
+    if (phase == Phase::Writing) {
+      logWrite("# ERROR: memory shortage while writing the routed board.\n");
+      return;
+    }
     // The size of the failed request is not known here.
     logMessage(1, nullptr, nullptr, -1);
     if (phase == Phase::ReadingBoard) logReadingAborted(names.inputName.c_str());
     if (phase == Phase::ReadingSession) logReadingAborted(names.moreInputs[0].c_str());
-    abandonOutputFile();
-    status = 1;
-  }
+  };
+  steps.abandonOutput = abandonOutputFile;
   // A refused run never created its log file: the lines held for it go to
   // standard output.
-  const bool logInFile = phase != Phase::Starting && logIsOpen(names);
-  std::string failure = "writing back of ";
-  failure += names.moreInputs.empty() ? std::string("the session") : names.moreInputs[0];
-  failure += " into " + names.inputName + " failed";
-  return finishRun(status, names, logInFile, Program, failure);
+  steps.logInFile = [&] { return phase != Phase::Starting && logIsOpen(names); };
+  steps.failure = [&] {
+    std::string failure = "writing back";
+    if (!names.moreInputs.empty()) failure += " of " + shown(names.moreInputs[0]);
+    if (names.hasInput) failure += " into " + shown(names.inputName);
+    return failure + " failed";
+  };
+  return runProgram(Program, names, steps);
 }
