@@ -251,4 +251,12 @@ INSTANTIATE_TEST_SUITE_P(Sessions, RoundTrip, testing::ValuesIn(boardsWithSessio
 // rather than passing with nothing compared.
 TEST(RoundTripFixtures, AreFound) { EXPECT_GE(boardsWithSessions().size(), 4u); }
 
+// The example the README routes is the demo board with the very session the
+// router wrote for it.
+TEST(RoundTripFixtures, TheBundledExampleIsTheRoutedDemo) {
+  const std::string examples = std::string(ORVEX_SOURCE_DIR) + "/examples/";
+  EXPECT_EQ(readWholeText(examples + "demo.pcb"), readWholeText(SessionsDir + "/demo.pcb"));
+  EXPECT_EQ(readWholeText(examples + "demo.session"), readWholeText(SessionsDir + "/demo.session"));
+}
+
 }  // namespace
