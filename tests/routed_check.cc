@@ -68,7 +68,7 @@ long depthAtEnd(const std::string& text) {
 }  // namespace
 
 std::string withoutAddedItems(const std::string& board, const std::string& routed,
-                              std::vector<std::string>* faults) {
+                              std::string* added, std::vector<std::string>* faults) {
   const std::vector<std::string> want = linesOf(board);
   const std::vector<std::string> have = linesOf(routed);
   const std::string lineEnd = lineEndOf(board);
@@ -89,7 +89,10 @@ std::string withoutAddedItems(const std::string& board, const std::string& route
       continue;
     }
     std::string_view text;
-    if (body(line, &text) && isAdded(text, true)) continue;
+    if (body(line, &text) && isAdded(text, true)) {
+      *added += line;
+      continue;
+    }
     // Items added just before a ")" that does not stand alone on its line:
     // the board's line is cut there, the items follow on lines of their own,
     // and the rest of the board's line follows the last one.
@@ -111,6 +114,8 @@ std::string withoutAddedItems(const std::string& board, const std::string& route
         }
       }
       if (k < have.size()) {
+        for (size_t m = i + 1; m < k; ++m) *added += have[m];
+        *added += have[k].substr(0, have[k].size() - rest.size());
         kept += want[j++];
         i = k;
         continue;
@@ -125,15 +130,15 @@ std::string withoutAddedItems(const std::string& board, const std::string& route
 
 std::vector<std::string> checkRoutedBoard(const std::string& board, const std::string& routed) {
   std::vector<std::string> faults;
-  const std::string restored = withoutAddedItems(board, routed, &faults);
+  std::string added;
+  const std::string restored = withoutAddedItems(board, routed, &added, &faults);
   if (restored != board) {
     size_t at = 0;
     while (at < restored.size() && at < board.size() && restored[at] == board[at]) ++at;
     faults.push_back("without its added items it differs from the board from byte " +
                      std::to_string(at) + " on");
   }
-  const long depth = depthAtEnd(routed);
-  if (depth < 0) faults.push_back("a ) closes nothing");
-  if (depth != depthAtEnd(board)) faults.push_back("its parentheses do not balance as the board's");
+  // The board's own parentheses are the board's business.
+  if (depthAtEnd(added) != 0) faults.push_back("the added items do not balance their parentheses");
   return faults;
 }
