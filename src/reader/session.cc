@@ -29,17 +29,6 @@ int numberOutOfRange() {
   return 1;
 }
 
-// Integer tokens keep their value when it lies within the 32-bit range; a
-// larger one is held at the limit, which therefore counts as beyond it.
-bool withinRange(int32_t value) { return value != INT32_MAX && value != INT32_MIN; }
-
-// The next token as a whole number within the 32-bit range.
-int readWhole(int32_t* value) {
-  if (readInt(value, 0) != 0) return 1;
-  if (!withinRange(*value)) return numberOutOfRange();
-  return 0;
-}
-
 // A name of the session that the board does not have.
 int noSuch(const char* what, const char* name) {
   noteReadFailure("no %s named \"%.*s\" on the board", what, LongestQuoted, name);
@@ -96,7 +85,7 @@ class SessionReader {
       return 1;
     }
     int32_t perUnit = 0;
-    if (readWhole(&perUnit) != 0) return 1;
+    if (readInt(&perUnit, 0) != 0) return 1;
     if (perUnit < 1) return numberOutOfRange();
     *resolution = SessionResolution{unit, perUnit};
     return expectClose();
@@ -131,7 +120,7 @@ class SessionReader {
     if (std::strcmp(tokenText, ")") == 0) return 0;
     unreadToken();
     place.placed = true;
-    if (readWhole(&place.x) != 0 || readWhole(&place.y) != 0) return 1;
+    if (readInt(&place.x, 0) != 0 || readInt(&place.y, 0) != 0) return 1;
     if (readToken() != 0) return 1;
     if (equalsIgnoreCase(tokenText, "back")) {
       place.back = true;
@@ -232,7 +221,7 @@ class SessionReader {
       layerName_ = tokenText;
     }
     path.layer = layer_;
-    if (readWhole(&path.width) != 0) return 1;
+    if (readInt(&path.width, 0) != 0) return 1;
     if (path.width < 0) return numberOutOfRange();
     path.firstPoint = static_cast<uint32_t>(s_.points.size());
     if (readCoordinates() != 0) return 1;
@@ -246,44 +235,28 @@ class SessionReader {
     return 0;
   }
 
-  // The point pairs of a path through its ")", taken straight from the
-  // token table of each line: a routed board has a million of them.
+  // The point pairs of a path through its ")".
   int readCoordinates() {
     bool haveX = false;
     int32_t x = 0;
+    char text[TokenTextSize];
     for (;;) {
-      int32_t count = 0;
-      const char* line = nullptr;
-      const Token* ahead = tokensAhead(&count, &line);
-      if (count == 0) {
-        // The next token stands on a further line: read it, then look again.
-        if (readToken() != 0) return 1;
-        unreadToken();
-        continue;
+      // The ")" after a whole number of points ends the coordinates.
+      int32_t code = EndOfInput;
+      if (nextToken(&code, text, 0) != 0) {
+        noteExpected("an integer", nullptr);
+        return 1;
       }
-      int32_t taken = 0;
-      for (; taken < count; ++taken) {
-        const Token& token = ahead[taken];
-        if (token.code != Integer) break;
-        if (!withinRange(token.intValue)) {
-          passTokens(taken + 1);
-          return numberOutOfRange();
-        }
-        if (haveX) {
-          s_.points.push_back(SessionPoint{x, token.intValue});
-        } else {
-          x = token.intValue;
-        }
-        haveX = !haveX;
+      if (!haveX && std::strcmp(text, ")") == 0) return 0;
+      unreadToken();
+      int32_t value = 0;
+      if (readInt(&value, 0) != 0) return 1;
+      if (haveX) {
+        s_.points.push_back(SessionPoint{x, value});
+      } else {
+        x = value;
       }
-      passTokens(taken);
-      if (taken == count) continue;
-      // Anything but a number ends the coordinates: the ")" after a whole
-      // number of points, or a fault.
-      if (readToken() != 0) return 1;
-      if (!haveX && std::strcmp(tokenText, ")") == 0) return 0;
-      noteExpected("an integer", tokenText);
-      return 1;
+      haveX = !haveX;
     }
   }
 
@@ -295,7 +268,7 @@ class SessionReader {
     if (readToken() != 0) return 1;
     via.style = names_.findPadstack(tokenText);
     if (via.style == nullptr) return noSuch("padstack", tokenText);
-    if (readWhole(&via.x) != 0 || readWhole(&via.y) != 0) return 1;
+    if (readInt(&via.x, 0) != 0 || readInt(&via.y, 0) != 0) return 1;
     int status = readItems([&] {
       if (equalsIgnoreCase(tokenText, "type")) return readType(&via.protect);
       return skipGroup();

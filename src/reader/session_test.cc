@@ -85,7 +85,7 @@ TEST_F(SessionReading, EachFaultGivesItsReasonAndLine) {
       {routes("(net GND (via V2 0 0))"), "no padstack named \"V2\" on the board", 3},
       {routes("(net GND (via V1 0 0.5))"), "expected an integer, found \"0.5\"", 3},
       {routes("(net GND (via V1 0 x))"), "expected an integer, found \"x\"", 3},
-      {routes("(net GND (via V1 2147483647 0))"), "the number \"2147483647\" is out of range", 3},
+      {routes("(net GND (via V1 2147483648 0))"), "the number \"2147483648\" is out of range", 3},
       {routes("(net GND (via V1 -99999999999 0))"), "the number \"-99999999999\" is out of range",
        3},
       {routes("(net GND (wire (path Top -10 0 0 1 1)))"), "the number \"-10\" is out of range", 3},
