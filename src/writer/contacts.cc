@@ -261,10 +261,10 @@ class ContactTable {
   void around(const Net* net, double x, double y, F&& f) const {
     if (slots_.empty()) return;
     for (const Grid& grid : grids_) {
-      const int64_t x0 = cellOf(x - grid.reach, grid.width);
-      const int64_t x1 = cellOf(x + grid.reach, grid.width);
-      const int64_t y0 = cellOf(y - grid.reach, grid.width);
-      const int64_t y1 = cellOf(y + grid.reach, grid.width);
+      const int64_t x0 = cellOf(x - grid.reach, grid.perCell);
+      const int64_t x1 = cellOf(x + grid.reach, grid.perCell);
+      const int64_t y0 = cellOf(y - grid.reach, grid.perCell);
+      const int64_t y1 = cellOf(y + grid.reach, grid.perCell);
       for (int64_t cx = x0; cx <= x1; ++cx) {
         for (int64_t cy = y0; cy <= y1; ++cy) {
           const uint64_t hash = keyHash(net, grid.level, cx, cy);
@@ -286,12 +286,13 @@ class ContactTable {
 
   struct Grid {
     int level;
-    double width;      // of a cell, in steps: 2^level
+    double perCell;    // 2^-level: cells per step
     double reach = 0;  // the largest reach of its contacts, in steps
   };
 
-  static int64_t cellOf(double steps, double width) {
-    double cell = std::floor(steps / width);
+  // `perCell` is 1 / the cell width, a power of two: the product is exact.
+  static int64_t cellOf(double steps, double perCell) {
+    double cell = std::floor(steps * perCell);
     return static_cast<int64_t>(std::clamp(cell, -4e18, 4e18));
   }
 
@@ -314,7 +315,7 @@ class ContactTable {
     for (Grid& grid : grids_) {
       if (grid.level == level) return &grid;
     }
-    grids_.push_back(Grid{level, std::ldexp(1.0, level)});
+    grids_.push_back(Grid{level, std::ldexp(1.0, -level)});
     return &grids_.back();
   }
 
@@ -643,8 +644,10 @@ EndContact ContactIndex::contactAt(const Net* net, int16_t layer, float x, float
     const int form = via->padstackForm;
     const bool flipped = (form & FormFlipped) != 0;
     const int16_t padstackLayer = flipped ? t.exchanged(layer) : layer;
+    // The frames that undo the quarter turns of a via's padstack form.
+    static const Frame Unturned[] = {unturn(0), unturn(90), unturn(180), unturn(270)};
     double px = 0, py = 0;
-    intoFrame(unturn(90.0 * (form & 3)), ex / steps, ey / steps, &px, &py);
+    intoFrame(Unturned[form & 3], ex / steps, ey / steps, &px, &py);
     bool hasCopper = false;
     const bool onIt = onPadstack(via->style, padstackLayer, flipped, px, py, &hasCopper);
     if (!hasCopper) return;
