@@ -101,7 +101,10 @@ int main(int argc, char** argv) {
   }
   std::printf("  )\n  (layerContents (layerNumRef 4)\n");
   // The perimeter walked counter-clockwise, cut into equal pieces; a stride
-  // coprime to the count scrambles their order.
+  // coprime to the count scrambles their order. The pieces are drawn thinner
+  // than they are long (a little over 1 mil on the largest board), since the
+  // width is the tolerance within which outline ends meet: a piece shorter
+  // than its width would meet its neighbours' neighbours too.
   auto perimeterPoint = [&](long k, double* x, double* y) {
     double along = 4.0 * size * static_cast<double>(k) / static_cast<double>(outline);
     if (along < size) {
@@ -122,9 +125,9 @@ int main(int argc, char** argv) {
     perimeterPoint(k, &x1, &y1);
     perimeterPoint((k + 1) % outline, &x2, &y2);
     if (i % 3 == 0) {
-      std::printf("    (line (pt %.3f %.3f) (pt %.3f %.3f) (width 10))\n", x2, y2, x1, y1);
+      std::printf("    (line (pt %.3f %.3f) (pt %.3f %.3f) (width 0.5))\n", x2, y2, x1, y1);
     } else {
-      std::printf("    (line (pt %.3f %.3f) (pt %.3f %.3f) (width 10))\n", x1, y1, x2, y2);
+      std::printf("    (line (pt %.3f %.3f) (pt %.3f %.3f) (width 0.5))\n", x1, y1, x2, y2);
     }
   }
   std::printf("  )\n");
