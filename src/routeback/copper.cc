@@ -13,6 +13,9 @@
 #include "design/shapes.h"
 #include "design/wires.h"
 #include "routeback/units.h"
+#include "writer/contacts.h"
+#include "writer/library.h"
+#include "writer/wiring.h"
 
 namespace {
 
@@ -199,27 +202,27 @@ struct BoardSegment {
   Step a, b;
 };
 
-// Calls `visit(segment, isLine)` for every segment of the board's wires on
-// signal layers: the drawn lines, and the pieces of wires drawn as paths
-// (arcs), whose pieces are no lines of their own.
+// Calls `visit(segment, isLine)` for every segment of the wiring the design
+// file holds for the board: its wires on signal layers as the wiring section
+// writes them (a quarter arc as the path through it, the ends that meet a
+// pin moved onto its centre or joined to it), `isLine` set for the segments
+// of a drawn line.
 template <class Visit>
-void forEachBoardSegment(const SessionLengths& lengths, Visit visit) {
-  auto stepOf = [&](float x, float y) { return Step{lengths.steps(x), lengths.steps(y)}; };
+void forEachBoardSegment(const SessionLengths& lengths, const ContactIndex& contacts, Visit visit) {
+  auto stepOf = [&](const Point* point) {
+    return Step{lengths.steps(point->x), lengths.steps(point->y)};
+  };
+  WireRoom room;
   for (const Wire& wire : design().boardWires) {
-    const Layer* layer = findLayerByNumber(wire.layer);
-    if (layer == nullptr || layer->type != SignalLayerType) continue;
-    if (wire.points == 2) {
-      BoardSegment segment{wire.net, wire.layer, lengths.steps(wire.width),
-                           stepOf(wire.ends[0], wire.ends[1]), stepOf(wire.ends[2], wire.ends[3])};
-      visit(segment, true);
-    } else if (wire.points == ShapeWire && wire.shape->type == Path) {
-      const Shape* shape = wire.shape;
-      const Point* point = shape->firstPoint;
-      for (; point != nullptr && point->next != nullptr; point = point->next) {
-        BoardSegment segment{wire.net, wire.layer, lengths.steps(shape->width),
-                             stepOf(point->x, point->y), stepOf(point->next->x, point->next->y)};
-        visit(segment, false);
-      }
+    bool unknownLayer = false;
+    const Shape* shape = wiringShape(wire, &room, &unknownLayer);
+    if (shape == nullptr || shape->type != Path) continue;
+    shape = wireWithContacts(shape, contacts, &room);
+    const int64_t width = lengths.steps(shape->width);
+    for (const Point* point = shape->firstPoint; point != nullptr && point->next != nullptr;
+         point = point->next) {
+      visit(BoardSegment{wire.net, wire.layer, width, stepOf(point), stepOf(point->next)},
+            wire.points == 2);
     }
   }
 }
@@ -238,8 +241,17 @@ CopperChanges compareCopper(const SessionLengths& lengths) {
   const Session& s = session();
   CopperChanges changes;
 
+  // The design file's copper, as the wiring section writes it: the styles
+  // without copper and, in the newer form, the padstack forms of the free
+  // pads are settled first, as the library section settles them, and the
+  // layer index is built before the pins and vias are indexed.
+  findLayerByNumber(0);
+  markPadstacksWithoutCopper();
+  if (design().newerDialect) choosePadstackForms();
+  const ContactIndex contacts;
+
   LineCover boardLines;
-  forEachBoardSegment(lengths, [&](const BoardSegment& segment, bool) {
+  forEachBoardSegment(lengths, contacts, [&](const BoardSegment& segment, bool) {
     if (withinRange(segment)) {
       boardLines.add(segment.net, segment.layer, segment.width, segment.a, segment.b);
     }
@@ -247,7 +259,7 @@ CopperChanges compareCopper(const SessionLengths& lengths) {
   boardLines.finish();
   ViaSet boardVias;
   for (const FreePad& pad : design().freePads) {
-    if (pad.style == nullptr) continue;
+    if (!freePadWritten(pad)) continue;
     boardVias.insert(ViaKey{pad.style, pad.net, lengths.steps(pad.x), lengths.steps(pad.y)});
   }
 
@@ -290,7 +302,7 @@ CopperChanges compareCopper(const SessionLengths& lengths) {
 
   // Board copper of no net has no place in the session, which lists its
   // copper by net.
-  forEachBoardSegment(lengths, [&](const BoardSegment& segment, bool isLine) {
+  forEachBoardSegment(lengths, contacts, [&](const BoardSegment& segment, bool isLine) {
     if (!isLine || segment.net == nullptr || segment.a == segment.b) return;
     if (!withinRange(segment) ||
         !sessionLines.covers(segment.net, segment.layer, segment.width, segment.a, segment.b)) {
@@ -298,7 +310,7 @@ CopperChanges compareCopper(const SessionLengths& lengths) {
     }
   });
   for (const FreePad& pad : design().freePads) {
-    if (pad.style == nullptr || pad.net == nullptr) continue;
+    if (!freePadWritten(pad) || pad.net == nullptr) continue;
     const ViaKey key{pad.style, pad.net, lengths.steps(pad.x), lengths.steps(pad.y)};
     if (sessionVias.count(key) == 0) ++changes.boardViasGone;
   }

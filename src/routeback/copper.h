@@ -44,7 +44,9 @@ struct CopperChanges {
 };
 
 // Splits every path of session() into its segments and compares them, and
-// its vias, with the copper of design(), both rounded to whole steps of the
+// its vias, with the copper the design file holds for design() (its wiring
+// as the wiring section writes it: arcs as paths, wire ends on the pins they
+// meet; the vias and free pads it writes), both in whole steps of the
 // routes' resolution (`lengths`). A segment is held when board lines of its
 // net, layer and width cover it along its whole length (one line with the
 // same end points, in either direction, or several in line); a via is held

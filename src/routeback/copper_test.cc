@@ -60,8 +60,15 @@ class Copper : public testing::Test {
     design().layerIndexStale = true;
     a_ = newNet("A");
     b_ = newNet("B");
+    // Via styles with copper on every signal layer, as the wiring writes
+    // their vias.
     v1_ = newPadStyle("V1");
     v2_ = newPadStyle("V2");
+    for (PadStyle* style : {v1_, v2_}) {
+      addPadStyleFlags(style, viaDef | used | viaListed);
+      style->holeOffset = makePoint(0, 0);
+      style->shapes = makeShape({.type = Circle, .layer = 10000, .width = 20, .height = 20});
+    }
   }
 
   Net* net(char name) { return name == 'A' ? a_ : name == 'B' ? b_ : nullptr; }
@@ -209,6 +216,26 @@ TEST_F(Copper, APathOfTheBoardHoldsItsPieces) {
   const CopperChanges changes = compare();
   EXPECT_EQ(changes.lines.size(), 0u);
   EXPECT_EQ(changes.boardLinesGone, 0u);
+}
+
+// A quarter arc of the board is held by the path through it that the design
+// file gives the router.
+TEST_F(Copper, AQuarterArcOfTheBoardHoldsThePathThroughIt) {
+  Shape* arc =
+      makeShape({.type = Arc, .layer = 1, .width = 10, .points = {{10, 0}, {0, 10}, {0, 0}}});
+  arc->net = a_;
+  newShapeWire(arc);
+  std::vector<Point> points;
+  arcPathPoints(arc, &points);
+  ASSERT_GT(points.size(), 2u);
+  SessionWire wire{1, 1000, {}};
+  const SessionLengths lengths(SessionResolution{SessionUnit::Mil, 100}, "mil");
+  for (const Point& point : points) {
+    wire.points.push_back({static_cast<int32_t>(lengths.steps(point.x)),
+                           static_cast<int32_t>(lengths.steps(point.y))});
+  }
+  addSessionWire(wire);
+  EXPECT_EQ(compare().lines.size(), 0u);
 }
 
 struct ViaCase {

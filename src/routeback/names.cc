@@ -36,13 +36,15 @@ std::string sessionNameOf(std::string_view written) {
 BoardNames::BoardNames() {
   const Design& d = design();
   for (Net* net = d.nets; net != nullptr; net = net->next) {
-    file(nets_, quoteName(net->name != nullptr ? net->name : ""), net);
+    file(nets_, designName(net->name != nullptr ? net->name : ""), net);
   }
   for (const Layer* layer = d.layers; layer != nullptr; layer = layer->next) {
-    if (layer->type == SignalLayerType) file(layers_, quotedLayerName(layer), layer);
+    if (layer->type == SignalLayerType) {
+      file(layers_, designName(layer->name != nullptr ? layer->name : ""), layer);
+    }
   }
   for (PadStyle* style = d.padStyles; style != nullptr; style = style->next) {
-    file(padstacks_, quotedPadstackName(style), style);
+    file(padstacks_, designName(writtenPadstackName(style)), style);
     // A turned or flipped free pad of the newer form is written on a form of
     // its style's padstack.
     if (!d.newerDialect) continue;
@@ -51,7 +53,8 @@ BoardNames::BoardNames() {
     }
   }
   for (CompInst* inst = d.compInsts; inst != nullptr; inst = inst->next) {
-    file(components_, quoteName(inst->name != nullptr ? inst->name : ""), inst);
+    file(components_, designName(inst->name != nullptr ? inst->name : "", NameKind::Component),
+         inst);
   }
 }
 

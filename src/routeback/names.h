@@ -17,8 +17,10 @@ std::string sessionNameOf(std::string_view written);
 class BoardNames : public SessionNames {
  public:
   // Indexes the board in design() as it stands; each name is made once,
-  // through the writer's own name functions. Where two records come out
-  // under one name, the one the design file lists first wins.
+  // through the writer's own name functions (designName, the written
+  // padstack names, which say in the log when styles of one name are told
+  // apart). Where two records come out under one name, the first of its
+  // list wins.
   BoardNames();
 
   bool findNet(std::string_view name, Net** net) override;

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "base/text.h"
+#include "writer/resolution.h"
 
 namespace {
 
@@ -34,9 +35,10 @@ SessionUnit boardUnit(const char* units) {
 }  // namespace
 
 SessionLengths::SessionLengths(SessionResolution resolution, const char* boardUnits) {
+  const SessionUnit board = boardUnit(boardUnits != nullptr ? boardUnits : "");
   stepNumerator_ = tenthsOfMicrometre(resolution.unit);
-  stepDenominator_ = static_cast<int64_t>(resolution.perUnit) *
-                     tenthsOfMicrometre(boardUnit(boardUnits != nullptr ? boardUnits : ""));
+  stepDenominator_ = static_cast<int64_t>(resolution.perUnit) * tenthsOfMicrometre(board);
+  designFileSteps_ = resolution.unit == board && resolution.perUnit == resolutionSteps();
   const int64_t common = std::gcd(stepNumerator_, stepDenominator_);
   stepNumerator_ /= common;
   stepDenominator_ /= common;
@@ -95,6 +97,8 @@ std::string SessionLengths::text(int32_t steps) const {
 }
 
 int64_t SessionLengths::steps(float boardLength) const {
+  int64_t read = 0;
+  if (designFileSteps_ && stepsOf(boardLength, &read)) return read;
   const double exact = static_cast<double>(boardLength) * static_cast<double>(stepDenominator_) /
                        static_cast<double>(stepNumerator_);
   const double rounded = std::floor(exact + 0.5);

@@ -23,6 +23,9 @@ class SessionLengths {
   std::string text(int32_t steps) const;
 
   // A board length as the nearest whole number of steps (a half step up).
+  // In the resolution of the design file, that is the number the router
+  // read: the decimal of the length's text in the design file, rounded
+  // exactly (writer/resolution.h); in any other, the length itself.
   int64_t steps(float boardLength) const;
 
  private:
@@ -33,6 +36,8 @@ class SessionLengths {
   bool finite_ = true;
   // Otherwise the places written.
   int places_ = 0;
+  // The resolution is that of the design file.
+  bool designFileSteps_ = false;
 };
 
 #endif  // ORVEX_ROUTEBACK_UNITS_H_

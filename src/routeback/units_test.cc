@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "base/text.h"
+#include "design/design.h"
+#include "support/testing.h"
+
 namespace {
 
 struct TextCase {
@@ -69,6 +73,19 @@ TEST(SessionLengths, RoundsBoardLengthsToWholeSteps) {
   SessionLengths huge(SessionResolution{SessionUnit::Micrometre, 1000000}, "in");
   EXPECT_EQ(huge.steps(3.0e38f), INT64_MAX);
   EXPECT_EQ(huge.steps(-3.0e38f), INT64_MIN);
+}
+
+// In the design file's own resolution a board length counts as the router
+// read it: the six digits of its text there, not the float's own.
+TEST(SessionLengths, CountTheDesignFilesTextInItsOwnResolution) {
+  startFresh();
+  design().designUnits = copyString("mil");
+  SessionLengths designFile(SessionResolution{SessionUnit::Mil, 100}, "mil");
+  EXPECT_EQ(designFile.steps(12345.67f), 1234570);  // written as 12345.7
+  EXPECT_EQ(designFile.steps(0.015f), 2);           // written as 0.015: 1.5 steps, up
+  SessionLengths finer(SessionResolution{SessionUnit::Mil, 1000}, "mil");
+  EXPECT_EQ(finer.steps(12345.67f), 12345670);
+  startFresh();
 }
 
 // Every text reads back as the number of steps it was made from.
