@@ -82,39 +82,77 @@ bool formatOf(const std::string& board, GroupPlace place, GroupFormat* format) {
   return true;
 }
 
-// The added text for whole lines (their indentation included) in a group
-// of that format.
-std::string linesFor(const GroupFormat& format, const std::vector<std::string>& lines,
-                     const std::string& lineEnd) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += format.closingAlone ? line + lineEnd : lineEnd + line;
+// Whole lines added to a group of a format, appended to one text.
+class AddedLines {
+ public:
+  AddedLines(const GroupFormat& format, const std::string& lineEnd, std::string* text)
+      : alone_(format.closingAlone), lineEnd_(lineEnd), text_(*text) {}
+  // Begins a line indented by `indent`; the caller appends the rest of it
+  // to the text given, then calls end().
+  std::string& begin(const std::string& indent) {
+    if (!alone_) text_ += lineEnd_;
+    text_ += indent;
+    return text_;
   }
-  return text;
-}
+  void end() {
+    if (alone_) text_ += lineEnd_;
+  }
+  // A line of its own.
+  void line(const std::string& indent, std::string_view text) {
+    begin(indent) += text;
+    end();
+  }
+
+ private:
+  bool alone_;
+  const std::string& lineEnd_;
+  std::string& text_;
+};
 
 // A name as the board file writes it.
-std::string quoted(const char* name) {
-  return '"' + std::string(name != nullptr ? name : "") + '"';
+void appendQuoted(const char* name, std::string* out) {
+  out->push_back('"');
+  if (name != nullptr) out->append(name);
+  out->push_back('"');
 }
 
-std::string lineItem(const NewLine& line, const SessionLengths& lengths) {
-  std::string text = "(line (pt " + lengths.text(line.from.x) + ' ' + lengths.text(line.from.y) +
-                     ") (pt " + lengths.text(line.to.x) + ' ' + lengths.text(line.to.y) +
-                     ") (width " + lengths.text(line.width) + ")";
-  if (line.net != nullptr) text += " (netNameRef " + quoted(line.net->name) + ")";
-  return text + ")";
+void appendPoint(int32_t x, int32_t y, const SessionLengths& lengths, std::string* out) {
+  out->append("(pt ");
+  lengths.appendText(x, out);
+  out->push_back(' ');
+  lengths.appendText(y, out);
+  out->push_back(')');
 }
 
-std::string viaItem(const NewVia& via, const SessionLengths& lengths) {
+void appendLineItem(const NewLine& line, const SessionLengths& lengths, std::string* out) {
+  out->append("(line ");
+  appendPoint(line.from.x, line.from.y, lengths, out);
+  out->push_back(' ');
+  appendPoint(line.to.x, line.to.y, lengths, out);
+  out->append(" (width ");
+  lengths.appendText(line.width, out);
+  out->push_back(')');
+  if (line.net != nullptr) {
+    out->append(" (netNameRef ");
+    appendQuoted(line.net->name, out);
+    out->push_back(')');
+  }
+  out->push_back(')');
+}
+
+void appendViaItem(const NewVia& via, const SessionLengths& lengths, std::string* out) {
   // A pad style used as a via is named as a pad style, or the board would
   // not read back.
-  const bool viaStyle = (via.style->flags & viaDef) != 0;
-  std::string text = std::string("(via (") + (viaStyle ? "viaStyleRef " : "padStyleRef ") +
-                     quoted(via.style->name) + ") (pt " + lengths.text(via.x) + ' ' +
-                     lengths.text(via.y) + ")";
-  if (via.net != nullptr) text += " (netNameRef " + quoted(via.net->name) + ")";
-  return text + ")";
+  out->append((via.style->flags & viaDef) != 0 ? "(via (viaStyleRef " : "(via (padStyleRef ");
+  appendQuoted(via.style->name, out);
+  out->append(") ");
+  appendPoint(via.x, via.y, lengths, out);
+  if (via.net != nullptr) {
+    out->append(" (netNameRef ");
+    appendQuoted(via.net->name, out);
+    out->push_back(')');
+  }
+  out->push_back(')');
 }
 
 int placeNotFound(const char* group) {
@@ -135,61 +173,77 @@ int planInsertions(const CopperChanges& changes, const SessionLengths& lengths,
   const std::string lineEnd = lineEndOf(board);
   insertions->clear();
 
-  // The new lines of each layer, in the order of the layer list.
-  std::unordered_map<const Layer*, std::vector<std::string>> itemsOf;
-  for (const NewLine& line : changes.lines) itemsOf[line.layer].push_back(lineItem(line, lengths));
-  std::vector<std::string> newGroups;
+  // The new lines of each layer, taken in the order of the layer list.
+  std::unordered_map<const Layer*, std::vector<uint32_t>> linesOf;
+  for (size_t i = 0; i < changes.lines.size(); ++i) {
+    linesOf[changes.lines[i].layer].push_back(static_cast<uint32_t>(i));
+  }
+  // A group the board lacks goes before the ")" of the last pcbDesign
+  // section, indented as the section's items, its items one level deeper.
   GroupFormat pcbDesign;
   const bool pcbDesignKnown = formatOf(board, d.lastPcbDesign, &pcbDesign);
-  // A group the board lacks is indented as the section's items, its items
-  // one level deeper.
-  const std::string groupIndent = pcbDesign.itemIndent;
+  const std::string& groupIndent = pcbDesign.itemIndent;
   const std::string groupItemIndent =
       groupIndent.size() > pcbDesign.indent.size() &&
               groupIndent.compare(0, pcbDesign.indent.size(), pcbDesign.indent) == 0
           ? groupIndent + groupIndent.substr(pcbDesign.indent.size())
           : deeper(groupIndent);
-  auto addGroup = [&](const std::string& head, const std::vector<std::string>& items) {
-    newGroups.push_back(groupIndent + head);
-    for (const std::string& item : items) newGroups.push_back(groupItemIndent + item);
-    newGroups.push_back(groupIndent + ")");
-  };
-  auto addToGroup = [&](GroupPlace place, const std::vector<std::string>& items,
-                        const char* group) {
+  std::string newGroups;
+  AddedLines newGroupLines(pcbDesign, lineEnd, &newGroups);
+
+  // The items of one kind: into the group at `place`, or into a new group
+  // that `head` opens when the board has none. 1 when the place is not one
+  // of the board file.
+  auto addItems = [&](const GroupPlace* place, const std::string& head, size_t count,
+                      const char* group, auto appendItem) {
+    if (place == nullptr) {
+      newGroupLines.line(groupIndent, head);
+      for (size_t i = 0; i < count; ++i) {
+        appendItem(i, &newGroupLines.begin(groupItemIndent));
+        newGroupLines.end();
+      }
+      newGroupLines.line(groupIndent, ")");
+      return 0;
+    }
     GroupFormat format;
-    if (!formatOf(board, place, &format)) return placeNotFound(group);
-    std::vector<std::string> lines;
-    for (const std::string& item : items) lines.push_back(format.itemIndent + item);
-    insertions->push_back(
-        Insertion{static_cast<int64_t>(format.at), linesFor(format, lines, lineEnd)});
+    if (!formatOf(board, *place, &format)) return placeNotFound(group);
+    Insertion& insertion = insertions->emplace_back();
+    insertion.at = static_cast<int64_t>(format.at);
+    AddedLines lines(format, lineEnd, &insertion.text);
+    for (size_t i = 0; i < count; ++i) {
+      appendItem(i, &lines.begin(format.itemIndent));
+      lines.end();
+    }
     return 0;
   };
 
   for (const Layer* layer = d.layers; layer != nullptr; layer = layer->next) {
-    auto items = itemsOf.find(layer);
-    if (items == itemsOf.end()) continue;
+    auto numbers = linesOf.find(layer);
+    if (numbers == linesOf.end()) continue;
     auto group = std::find_if(d.firstLayerContents.begin(), d.firstLayerContents.end(),
                               [&](const auto& entry) { return entry.first == layer->number; });
-    if (group == d.firstLayerContents.end()) {
-      addGroup("(layerContents (layerNumRef " + std::to_string(layer->number) + ")", items->second);
-    } else if (addToGroup(group->second, items->second, "layerContents group") != 0) {
+    const std::vector<uint32_t>& lines = numbers->second;
+    if (addItems(group != d.firstLayerContents.end() ? &group->second : nullptr,
+                 "(layerContents (layerNumRef " + std::to_string(layer->number) + ")", lines.size(),
+                 "layerContents group", [&](size_t i, std::string* out) {
+                   appendLineItem(changes.lines[lines[i]], lengths, out);
+                 }) != 0) {
       return 1;
     }
   }
   if (!changes.vias.empty()) {
-    std::vector<std::string> items;
-    for (const NewVia& via : changes.vias) items.push_back(viaItem(via, lengths));
-    if (d.firstMultiLayer.end < 0 && d.firstMultiLayer.keyword < 0) {
-      addGroup("(multiLayer", items);
-    } else if (addToGroup(d.firstMultiLayer, items, "multiLayer group") != 0) {
+    const bool hasGroup = d.firstMultiLayer.end >= 0 || d.firstMultiLayer.keyword >= 0;
+    if (addItems(hasGroup ? &d.firstMultiLayer : nullptr, "(multiLayer", changes.vias.size(),
+                 "multiLayer group", [&](size_t i, std::string* out) {
+                   appendViaItem(changes.vias[i], lengths, out);
+                 }) != 0) {
       return 1;
     }
   }
   if (!newGroups.empty()) {
     if (d.lastPcbDesign.keyword < 0) return noPcbDesign();
     if (!pcbDesignKnown) return placeNotFound("pcbDesign section");
-    insertions->push_back(
-        Insertion{static_cast<int64_t>(pcbDesign.at), linesFor(pcbDesign, newGroups, lineEnd)});
+    insertions->push_back(Insertion{static_cast<int64_t>(pcbDesign.at), std::move(newGroups)});
   }
   std::stable_sort(insertions->begin(), insertions->end(),
                    [](const Insertion& a, const Insertion& b) { return a.at < b.at; });

@@ -58,42 +58,51 @@ SessionLengths::SessionLengths(SessionResolution resolution, const char* boardUn
 }
 
 std::string SessionLengths::text(int32_t steps) const {
+  std::string out;
+  appendText(steps, &out);
+  return out;
+}
+
+void SessionLengths::appendText(int32_t steps, std::string* out) const {
   // |steps| * numerator and the remainders times ten stay far within 64 bits:
   // numerator and denominator are below 2^31 * 254000.
   const int64_t magnitude = steps < 0 ? -static_cast<int64_t>(steps) : steps;
   const int64_t numerator = magnitude * stepNumerator_;
   int64_t whole = numerator / stepDenominator_;
   int64_t rest = numerator % stepDenominator_;
-  std::string fraction;
-  if (finite_) {
-    while (rest != 0) {
-      rest *= 10;
-      fraction += static_cast<char>('0' + rest / stepDenominator_);
-      rest %= stepDenominator_;
-    }
-  } else {
-    for (int i = 0; i < places_; ++i) {
-      rest *= 10;
-      fraction += static_cast<char>('0' + rest / stepDenominator_);
-      rest %= stepDenominator_;
-    }
-    // Half a unit of the last place or more rounds up.
-    if (rest * 2 >= stepDenominator_) {
-      size_t at = fraction.size();
-      for (; at > 0 && fraction[at - 1] == '9'; --at) fraction[at - 1] = '0';
-      if (at > 0) {
-        ++fraction[at - 1];
-      } else {
-        ++whole;
-      }
+  // A denominator below 2^63 has fewer than 63 factors 2 or 5: a finite
+  // decimal of it ends within 63 places.
+  char fraction[64];
+  int places = 0;
+  const int most = finite_ ? 63 : places_;
+  while (places < most && (rest != 0 || !finite_)) {
+    rest *= 10;
+    fraction[places++] = static_cast<char>('0' + rest / stepDenominator_);
+    rest %= stepDenominator_;
+  }
+  // Half a unit of the last place or more rounds up.
+  if (!finite_ && rest * 2 >= stepDenominator_) {
+    int at = places;
+    for (; at > 0 && fraction[at - 1] == '9'; --at) fraction[at - 1] = '0';
+    if (at > 0) {
+      ++fraction[at - 1];
+    } else {
+      ++whole;
     }
   }
-  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-  std::string text;
-  if (steps < 0 && (whole != 0 || !fraction.empty())) text += '-';
-  text += std::to_string(whole);
-  if (!fraction.empty()) text += '.' + fraction;
-  return text;
+  while (places > 0 && fraction[places - 1] == '0') --places;
+  if (steps < 0 && (whole != 0 || places > 0)) out->push_back('-');
+  char digits[24];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  while (count > 0) out->push_back(digits[--count]);
+  if (places > 0) {
+    out->push_back('.');
+    out->append(fraction, static_cast<size_t>(places));
+  }
 }
 
 int64_t SessionLengths::steps(float boardLength) const {

@@ -21,6 +21,8 @@ class SessionLengths {
   // value where a finite decimal has it, else rounded to the places that keep
   // a tenth of a step, so that it reads back as the same number of steps.
   std::string text(int32_t steps) const;
+  // The same text appended to `out`.
+  void appendText(int32_t steps, std::string* out) const;
 
   // A board length as the nearest whole number of steps (a half step up).
   // In the resolution of the design file, that is the number the router
