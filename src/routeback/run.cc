@@ -195,6 +195,11 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
         "once only.\n");
     return 1;
   }
+  if (fileKind(board.c_str()) == FileKind::Other) {
+    logPrintf("# ERROR: the board %s is no regular file: it is read twice.\n",
+              shown(board).c_str());
+    return 1;
+  }
   if (!names->hasOutput) {
     names->outputName = board;
     addBeforeExtension(names->outputName, "_routed");
@@ -264,6 +269,11 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   if (!readWholeFile(board.c_str(), &bytes, &error)) {
     logPrintf("#\n# ERROR: cannot read file %s again (%s).\n", shown(board).c_str(),
               errorText(error));
+    return 1;
+  }
+  // Its bytes must be those of the file that was read.
+  if (!sameIdentity(identityOf(board.c_str()), input)) {
+    logPrintf("#\n# ERROR: the board %s was replaced while it was read.\n", shown(board).c_str());
     return 1;
   }
   std::vector<Insertion> insertions;

@@ -78,6 +78,7 @@ TEST_F(RouteBack, TheNamesOfARun) {
       {{board, session, "-o", board}, 1, "Input and output files have same names"},
       {{board, session, "-log", session}, 1, "is the same file as the session file"},
       {{"-", session}, 1, "standard input (-) is read once only"},
+      {{"/dev/null", session}, 1, "the board /dev/null is no regular file: it is read twice."},
       {{board, "-", "-o", folder_.path("x.pcb")}, 1, "standard input (-) is read once only"},
   };
   for (const auto& c : cases) {
