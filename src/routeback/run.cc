@@ -19,6 +19,7 @@
 #include "design/shapes.h"
 #include "design/units.h"
 #include "reader/input.h"
+#include "reader/items.h"
 #include "reader/session.h"
 #include "routeback/copper.h"
 #include "routeback/insert.h"
@@ -233,11 +234,13 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
   clearReadFailure();
   // The board as it was opened: the routed board must not replace it.
   FileIdentity input;
+  listSkippedItems(names->listSkipped);
   if (readInput(board.c_str(), nullptr, &input) != 0) {
     // An interruption is the reason of the end, not a fault of the input.
     if (interruptionSignal() == 0) logReadingAborted(board.c_str());
     return 1;
   }
+  logSkippedItems();
   *phase = Phase::ReadingSession;
   clearReadFailure();
   BoardNames boardNames;
@@ -295,7 +298,8 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
 }  // namespace
 
 const char* routeBackUsageText() {
-  return "Usage: korvanth2orvex BOARD SESSION [-o OUTPUT] [-log LOGFILE]\n"
+  return "Usage: korvanth2orvex BOARD SESSION [-o OUTPUT] [-log LOGFILE] [--list-skipped]\n"
+         "                      [-- BOARD SESSION]\n"
          "       korvanth2orvex --help | -h\n"
          "       korvanth2orvex --version\n"
          "\n"
@@ -303,11 +307,15 @@ const char* routeBackUsageText() {
          "into the ORVEX ASCII board BOARD that its design file was made from.\n"
          "\n"
          "Options:\n"
-         "  -o OUTPUT     the routed board (default: BOARD with _routed before its\n"
-         "                extension)\n"
-         "  -log LOGFILE  write the log into LOGFILE instead of standard output\n"
-         "  --help, -h    print this text and exit\n"
-         "  --version     print the version and exit\n"
+         "  -o OUTPUT       the routed board (default: BOARD with _routed before its\n"
+         "                  extension); - writes it to standard output, and the log to\n"
+         "                  standard error unless -log names a file\n"
+         "  -log LOGFILE    write the log into LOGFILE instead of standard output\n"
+         "  --list-skipped  list in the log the kinds of items the board's reader skipped\n"
+         "  --              end of the options: the next words are BOARD and SESSION,\n"
+         "                  even when they begin with -\n"
+         "  --help, -h      print this text and exit\n"
+         "  --version       print the version and exit\n"
          "\n"
          "The log holds the progress, warning and error lines of the run, each\n"
          "beginning with \"#\". When reading fails, the line\n"
