@@ -45,6 +45,9 @@ SessionResolution designFileResolution(const char* units) {
   return SessionResolution{SessionUnit::Inch, 100000};
 }
 
+// The names as the log shows them: control bytes spelled out.
+std::string shown(const std::string& name) { return shownText(name); }
+
 // A session routed from another design is refused; one whose design differs
 // from the board only in its folder or extension is taken, with a warning.
 int checkBaseDesign(const std::string& board) {
@@ -54,7 +57,7 @@ int checkBaseDesign(const std::string& board) {
   const PathParts ours = splitPath(board);
   if (named.stem != ours.stem) {
     logPrintf("#\n# ERROR: the session is of the design %s, not of the board %s.\n",
-              s.baseDesign.c_str(), board.c_str());
+              shown(s.baseDesign).c_str(), shown(board).c_str());
     return 1;
   }
   if ((!named.folder.empty() && named.folder != ours.folder) ||
@@ -62,7 +65,7 @@ int checkBaseDesign(const std::string& board) {
     logPrintf(
         "# WARNING: the session is of the design %s, whose folder or extension is not the "
         "board's; it is taken for the session of %s.\n",
-        s.baseDesign.c_str(), board.c_str());
+        shown(s.baseDesign).c_str(), shown(board).c_str());
   }
   return 0;
 }
@@ -70,7 +73,7 @@ int checkBaseDesign(const std::string& board) {
 // The text of a board length as the session's numbers are written.
 std::string lengthText(const SessionLengths& lengths, float length) {
   const int64_t steps = lengths.steps(length);
-  if (steps > INT32_MIN && steps < INT32_MAX) return lengths.text(static_cast<int32_t>(steps));
+  if (steps >= INT32_MIN && steps <= INT32_MAX) return lengths.text(static_cast<int32_t>(steps));
   char text[32];
   std::snprintf(text, sizeof text, "%g", static_cast<double>(length));
   return text;
@@ -95,11 +98,12 @@ bool sameRotation(float board, bool back, float session) {
 void warnAboutPlacement(const SessionLengths& lengths) {
   for (const SessionPlace& place : session().places) {
     const CompInst* inst = place.component;
+    const std::string name = shown(place.name);
     if (inst == nullptr) {
       logPrintf(
           "# WARNING: the session places %s, which the board does not have; it is passed "
           "over.\n",
-          place.name.c_str());
+          name.c_str());
       continue;
     }
     if (!place.placed) continue;
@@ -109,7 +113,7 @@ void warnAboutPlacement(const SessionLengths& lengths) {
       logPrintf(
           "# WARNING: the session places %s at (%s, %s) rotation %s, the board does not "
           "place it; the board's placement is kept.\n",
-          place.name.c_str(), x.c_str(), y.c_str(), rotation.c_str());
+          name.c_str(), x.c_str(), y.c_str(), rotation.c_str());
       continue;
     }
     const bool back = inst->flipped != 0;
@@ -125,13 +129,13 @@ void warnAboutPlacement(const SessionLengths& lengths) {
       logPrintf(
           "# WARNING: the session places %s at (%s, %s) rotation %s, the board at (%s, %s) "
           "%s; the board's placement is kept.\n",
-          place.name.c_str(), x.c_str(), y.c_str(), rotation.c_str(), boardX.c_str(),
-          boardY.c_str(), boardRotation.c_str());
+          name.c_str(), x.c_str(), y.c_str(), rotation.c_str(), boardX.c_str(), boardY.c_str(),
+          boardRotation.c_str());
     } else {
       logPrintf(
           "# WARNING: the session places %s on the %s at (%s, %s) rotation %s, the board "
           "on the %s at (%s, %s) %s; the board's placement is kept.\n",
-          place.name.c_str(), place.back ? "back" : "front", x.c_str(), y.c_str(), rotation.c_str(),
+          name.c_str(), place.back ? "back" : "front", x.c_str(), y.c_str(), rotation.c_str(),
           back ? "back" : "front", boardX.c_str(), boardY.c_str(), boardRotation.c_str());
     }
   }
@@ -164,9 +168,6 @@ void warnAboutCopper(const CopperChanges& changes) {
         gone == 1 ? "is" : "are", gone == 1 ? "it" : "them", gone == 1 ? "it" : "them");
   }
 }
-
-// The names as the log shows them.
-std::string shown(const std::string& name) { return shownText(name); }
 
 // Where the run stands, so that a memory shortage is reported in the words
 // of the step it interrupted.
