@@ -10,8 +10,8 @@
 // error, design file and log): the example, every input kept in
 // fuzz/regressions, and the two boards of the benchmark's generator
 // (bench/generate_board.cc; the one of about 10 MB and the same with its
-// nets in scrambled order), which are also translated with the wiring
-// section on one thread and on eight.
+// nets in scrambled order), which are also translated with each fast path
+// alone switched off and with the wiring section on one thread and on eight.
 //
 // For a design NAME the folder may hold:
 //   NAME.pcb     the ORVEX ASCII input (required); copied into a fresh
@@ -609,7 +609,11 @@ TEST_P(BothWays, TranslatesAlikeWithAndWithoutFastPaths) {
 
   std::vector<Mode> modes = {FastPathsOff};
   if (!param.board.empty()) {
-    // Thousands of wires and vias: enough chunks for every thread.
+    // Each fast path alone off too, and thousands of wires and vias: enough
+    // chunks for every thread.
+    for (const char* fastPath : {"numberTiers", "commonForms", "wiringThreads"}) {
+      modes.push_back({std::string(fastPath) + "Off", {"--off", fastPath}});
+    }
     modes.push_back({"OneWiringThread", {"--wiring-threads", "1"}});
     modes.push_back({"EightWiringThreads", {"--wiring-threads", "8"}});
   }

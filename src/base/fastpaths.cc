@@ -1,7 +1,6 @@
 #include "base/fastpaths.h"
 
 const FastPathSwitch FastPathSwitches[] = {
-    {"lineScanner", &FastPaths::lineScanner},
     {"numberTiers", &FastPaths::numberTiers},
     {"commonForms", &FastPaths::commonForms},
     {"wiringThreads", &FastPaths::wiringThreads},

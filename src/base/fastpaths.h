@@ -7,10 +7,6 @@
 #define ORVEX_BASE_FASTPATHS_H_
 
 struct FastPaths {
-  // Lines that lie whole in the block read from the input are split and
-  // classified in one pass where they lie, instead of being copied and
-  // split by the general splitter.
-  bool lineScanner = true;
   // The numbers of the commonest form (a sign, up to nine digits, a point
   // and up to nine more) are read in one pass before the general
   // classification would look at them.

@@ -19,20 +19,18 @@ constexpr std::string_view FormTexts[] = {
     "(pad (padStyleRef $) (pt # #) (netNameRef $))",
 };
 
-// Reads the bytes of one line as the splitter of the read block would split
-// them (SplitTables::wholeLines: a blank splits, "(" and ")" are tokens of
-// their own, the double quote opens a string). The bytes end with a NUL byte,
-// which matches nothing.
+// Reads the bytes of one line as the splitter would split them under the
+// settings of SplitTables::wholeLines (a blank splits, "(" and ")" are tokens
+// of their own, the double quote opens a string). The bytes end with a NUL
+// byte, which matches nothing.
 class LineMatcher {
  public:
   LineMatcher(const SplitTables& tables, const char* begin)
-      : classOf_(tables.blockClass.data()),
-        stopsQuoted_(tables.blockStopsQuoted.data()),
-        p_(begin) {}
+      : plain_(tables.blockPlain.data()), plainQuoted_(tables.blockPlainQuoted.data()), p_(begin) {}
 
   // The bytes that follow hold `form` and the line end, after blanks.
   bool matches(std::string_view form, FormFields* fields) {
-    while (classOf(*p_) == ScanBlank) ++p_;
+    while (*p_ == ' ' || *p_ == '\t') ++p_;
     int numbers = 0;
     int names = 0;
     for (size_t i = 0; i < form.size(); ++i) {
@@ -48,7 +46,7 @@ class LineMatcher {
         ++p_;
       }
     }
-    while (classOf(*p_) == ScanBlank) ++p_;
+    while (*p_ == ' ' || *p_ == '\t') ++p_;
     if (*p_ == '\r' && p_[1] == '\n') ++p_;
     return *p_++ == '\n';
   }
@@ -56,7 +54,7 @@ class LineMatcher {
   const char* end() const { return p_; }
 
  private:
-  uint8_t classOf(char c) const { return classOf_[static_cast<unsigned char>(c)]; }
+  bool plain(char c) const { return plain_[static_cast<unsigned char>(c)]; }
 
   // A number token ended by `after`, with the value the token cursor gives
   // it. A number that is not finite is the readers' to refuse.
@@ -73,7 +71,7 @@ class LineMatcher {
       return true;
     }
     const char* start = p_;
-    while (classOf(*p_) == ScanPlain) ++p_;
+    while (plain(*p_)) ++p_;
     if (p_ == start || *p_ != after) return false;
     classifyToken(std::string_view(start, static_cast<size_t>(p_ - start)), &code, &intValue,
                   &realValue);
@@ -82,16 +80,16 @@ class LineMatcher {
     return true;
   }
 
-  // A name token ended by `after`: a run of plain bytes, or a string of
-  // bytes that do not stop a quoted string between double quotes. An empty
+  // A name token ended by `after`: a run of plain bytes, or a run of the
+  // bytes plain inside a quoted string between double quotes. An empty
   // string gives no token, and a name the cursor would cut is the readers'.
   bool name(char after, std::string_view* text) {
     const bool quoted = *p_ == '"';
     const char* start = quoted ? ++p_ : p_;
     if (quoted) {
-      while (!stopsQuoted_[static_cast<unsigned char>(*p_)]) ++p_;
+      while (plainQuoted_[static_cast<unsigned char>(*p_)]) ++p_;
     } else {
-      while (classOf(*p_) == ScanPlain) ++p_;
+      while (plain(*p_)) ++p_;
     }
     const size_t length = static_cast<size_t>(p_ - start);
     if (length == 0 || length >= TokenTextSize) return false;
@@ -101,8 +99,8 @@ class LineMatcher {
     return true;
   }
 
-  const uint8_t* classOf_;
-  const bool* stopsQuoted_;
+  const bool* plain_;
+  const bool* plainQuoted_;
   const char* p_;
 };
 
@@ -149,9 +147,19 @@ bool matchFormLine(std::initializer_list<CommonForm> forms, FormFields* fields) 
 
 void takeFormLine(const FormFields& fields) {
   TokenReader& r = tokenReader();
+  CharSource& s = r.source;
+  // The line stays where it lies, as the current line without its line end.
   const std::string_view line = fields.line;
   const size_t lineEnd = line.size() >= 2 && line[line.size() - 2] == '\r' ? 2 : 1;
-  takeLineInPlace(r, line.size() - lineEnd, lineEnd);
+  startLineAt(r);
+  r.line = line.substr(0, line.size() - lineEnd);
+  if (s.file != nullptr) {
+    s.filePos += line.size();
+  } else {
+    s.textPos += line.size();
+  }
+  r.hasLine = true;
+  countLine(r);
   r.table.count = 0;
   r.table.splitFrom = -1;
   r.cursor = 0;

@@ -21,7 +21,8 @@ struct CharSource {
   FILE* file = nullptr;
   // The block the file is read into; left unfilled until read, so that a
   // small file touches only the pages it needs. The bytes read are followed
-  // by a NUL byte (the block has room for it), where the line scanner stops.
+  // by a NUL byte (the block has room for it), where the matcher of the
+  // common forms stops.
   std::unique_ptr<char[]> fileBuffer;
   size_t fileBufferSize = 0;
   size_t filePos = 0, fileLen = 0;
@@ -95,26 +96,6 @@ inline void startLineAt(TokenReader& r) {
 
 inline void countLine(TokenReader& r) {
   if (r.lineNumber < INT32_MAX) ++r.lineNumber;
-}
-
-// For the token layer's readers of whole lines where they lie: makes the
-// `length` bytes at the source's next byte, which lie whole in the block
-// read from the file (or in the text), the current line, and passes them and
-// the `lineEnd` bytes of their line end, as read and counted. The line's
-// tokens are the caller's to give.
-inline void takeLineInPlace(TokenReader& r, size_t length, size_t lineEnd) {
-  CharSource& s = r.source;
-  const char* begin =
-      s.file != nullptr ? s.fileBuffer.get() + s.filePos : s.text.data() + s.textPos;
-  startLineAt(r);
-  r.line = std::string_view(begin, length);
-  if (s.file != nullptr) {
-    s.filePos += length + lineEnd;
-  } else {
-    s.textPos += length + lineEnd;
-  }
-  r.hasLine = true;
-  countLine(r);
 }
 
 #endif  // ORVEX_TOKENS_READER_H_

@@ -1,7 +1,5 @@
 #include "tokens/settings.h"
 
-#include "base/fastpaths.h"
-
 void deriveSplitTables(const ReaderSettings& settings, SplitTables* tables) {
   tables->isSeparator.fill(false);
   tables->startsOperator.fill(false);
@@ -25,49 +23,30 @@ void deriveSplitTables(const ReaderSettings& settings, SplitTables* tables) {
     tables->plainQuoted[c] = !quote && c != '\\' && !(blank && settings.blanksSplitQuoted != 0);
   }
 
-  // The scanner takes no operator, no kept quote and no blank that splits a
-  // quoted string; a quote character that is also a line byte or the escape
-  // is left to the general splitter too. Its byte classes are derived all
-  // the same: the common forms read lines by them.
-  const char quote = settings.quoteChar;
-  const bool scannable = settings.operators[0].empty() && settings.keepQuotes == 0 &&
-                         settings.blanksSplitQuoted == 0 && quote != '\\' && quote != '\n' &&
-                         quote != '\r';
-  tables->scan = scannable && fastPaths().lineScanner;
-  for (size_t c = 0; c < 256; ++c) {
-    ScanClass line = ScanPlain;
-    if (quote != '\0' && c == static_cast<unsigned char>(quote)) {
-      line = ScanQuote;
-    } else if (c == ' ' || c == '\t') {
-      line = ScanBlank;
-    } else if (tables->startsOperator[c]) {
-      line = ScanStop;
-    } else if (tables->isSeparator[c]) {
-      line = ScanSeparator;
-    }
-    tables->lineClass[c] = line;
-    tables->lineStopsQuoted[c] = !tables->plainQuoted[c];
-    tables->blockClass[c] = line;
-    tables->blockStopsQuoted[c] = !tables->plainQuoted[c];
-  }
-  // In the read block the line end, a continuation or a carriage return and
-  // the NUL byte (also the mark behind the last byte read) need a look.
-  tables->blockClass['\n'] = ScanLineEnd;
-  tables->blockClass['\r'] = ScanReturn;
-  tables->blockClass['\\'] = ScanStop;
-  tables->blockClass['\0'] = ScanStop;
-  for (unsigned char c : {'\n', '\r', '\\', '\0'}) tables->blockStopsQuoted[c] = true;
-
-  bool formatBytes =
-      scannable && tables->blockClass[' '] == ScanBlank && tables->blockClass['\t'] == ScanBlank &&
-      tables->blockClass['('] == ScanSeparator && tables->blockClass[')'] == ScanSeparator &&
-      tables->blockClass['"'] == ScanQuote && settings.commentChar != '(' &&
-      settings.commentChar != ' ' && settings.commentChar != '\t';
+  // Lines of the common forms (tokens/ahead.h) are matched on their bytes
+  // under settings that split as the board format does: no operators, quote
+  // characters dropped from the token text, blanks that do not split a
+  // quoted string, the double quote as the quote character, "(" and ")"
+  // tokens of their own, every letter, digit, point and sign plain, and a
+  // comment character no line of a form begins with.
+  const char comment = settings.commentChar;
+  bool formatBytes = settings.operators[0].empty() && settings.keepQuotes == 0 &&
+                     settings.blanksSplitQuoted == 0 && settings.quoteChar == '"' &&
+                     tables->isSeparator['('] && tables->isSeparator[')'] && comment != '(' &&
+                     comment != ' ' && comment != '\t';
   for (unsigned c = 0; c < 128 && formatBytes; ++c) {
     const bool letterOrDigit =
         (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     const bool inNumbers = c == '.' || c == '-' || c == '+';
-    if ((letterOrDigit || inNumbers) && tables->blockClass[c] != ScanPlain) formatBytes = false;
+    if ((letterOrDigit || inNumbers) && !tables->plain[c]) formatBytes = false;
   }
   tables->wholeLines = formatBytes;
+  // In the read block the line end, a carriage return, the backslash of a
+  // continuation and the NUL byte (also the mark behind the last byte read)
+  // need the line reading.
+  for (size_t c = 0; c < 256; ++c) {
+    const bool lineByte = c == '\n' || c == '\r' || c == '\\' || c == '\0';
+    tables->blockPlain[c] = tables->plain[c] && !lineByte;
+    tables->blockPlainQuoted[c] = tables->plainQuoted[c] && !lineByte;
+  }
 }

@@ -27,44 +27,22 @@ struct ReaderSettings {
   std::array<std::string, OperatorSlots> operators;  // ends at the first empty one
 };
 
-// What one byte does to the one-pass scanner outside a quoted string.
-enum ScanClass : uint8_t {
-  ScanPlain,      // extends the token
-  ScanBlank,      // ends the token
-  ScanSeparator,  // ends the token and forms one of its own
-  ScanQuote,      // opens a quoted string
-  ScanLineEnd,    // a line feed (in the read block only)
-  ScanReturn,     // a carriage return (in the read block only): a line end before a line feed
-  ScanStop,       // anything the scanner leaves to the general splitter
-};
-
 // Derived from the settings for the splitter: bytes that form tokens of their
 // own, bytes that begin a two-character operator, and the bytes that can only
 // extend the current token, outside and inside a quoted string.
-//
-// When the settings are ones the one-pass scanner handles (no operators,
-// quote characters dropped from the token text, blanks not splitting a
-// quoted string), the scanner's byte classes are set: for a line in the read
-// block (where a line feed ends the line and a backslash, a carriage return
-// and a NUL byte need the general line reading) and for a line already read;
-// inside a quoted string the scanner stops at the bytes marked in the
-// `stopsQuoted` tables. `scan` is set with them unless the lineScanner fast
-// path is off (base/fastpaths.h).
 struct SplitTables {
   std::array<bool, 256> isSeparator{};
   std::array<bool, 256> startsOperator{};
   std::array<bool, 256> plain{};
   std::array<bool, 256> plainQuoted{};
-  bool scan = false;
-  // Set with the scanner's byte classes when a blank, "(", ")" and the quote
-  // character '"' split as the input format has them and every letter,
-  // digit, point and sign is plain, so that a line of a common form can be
-  // matched on its bytes (tokens/ahead.h).
+  // Set when a line of a common form can be matched on its bytes where it
+  // lies in the block read from the source (tokens/ahead.h): the settings
+  // split as the board format does. The bytes that extend a token there,
+  // outside a quoted string and inside one, are the plain ones but for the
+  // line end, the carriage return, the backslash and the NUL byte.
   bool wholeLines = false;
-  std::array<uint8_t, 256> blockClass{};
-  std::array<uint8_t, 256> lineClass{};
-  std::array<bool, 256> blockStopsQuoted{};
-  std::array<bool, 256> lineStopsQuoted{};
+  std::array<bool, 256> blockPlain{};
+  std::array<bool, 256> blockPlainQuoted{};
 };
 
 // Fills `tables` from `settings`; the first character of the separator text

@@ -156,29 +156,6 @@ void splitCurrentLine(TokenReader& r) {
   if (splitLine(r.settings, r.tables, r.line, &r.table) != 0) r.outOfMemory = true;
 }
 
-// Splits the next line where it lies in the block read from the source, when
-// it lies there whole and the scanner can split it; the line is then read
-// and counted. False when the general line reading must take it.
-bool scanLineInBlock(TokenReader& r) {
-  CharSource& s = r.source;
-  const char* begin = nullptr;
-  if (s.file != nullptr) {
-    // Every byte read has been taken: the block can be read again, as the
-    // current line is no longer needed.
-    if (s.filePos == s.fileLen && !refill(s)) return false;
-    begin = s.fileBuffer.get() + s.filePos;
-  } else {
-    if (s.textPos >= s.text.size()) return false;
-    begin = s.text.data() + s.textPos;
-  }
-  const char comment = r.settings.commentChar;
-  if (comment != '\0' && *begin == comment) return false;
-  const char* end = scanBlockLine(r.tables, begin, &r.table);
-  if (end == nullptr) return false;
-  takeLineInPlace(r, static_cast<size_t>(end - begin), *end == '\r' ? 2 : 1);
-  return true;
-}
-
 }  // namespace
 
 bool splitRestOfLine() {
@@ -408,12 +385,6 @@ int readNextLine() {
   r.cursor = 0;
   if (!hasSource(r) || readerFailed()) return 1;
   r.hasLine = true;
-  if (r.tables.scan) {
-    // Most lines are split where they lie in the block.
-    while (scanLineInBlock(r)) {
-      if (r.table.count > 0) return 0;
-    }
-  }
   r.lineText.clear();
   startLineAt(r);
   // Where the line has been looked at for an open quoted string, and whether

@@ -165,18 +165,15 @@ TEST(ReadNextLine, QuotedTextsGoOnOverLineEndsWhenAskedTo) {
       {"(a \"b\" \"c\")\n(d)\n", {"( a b c ) 1", "( d ) 2"}},
   };
   for (const Case& c : cases) {
-    for (bool scan : {true, false}) {
-      readOrvexText(c.text);
-      setQuotesSpanLines(true);
-      if (!scan) tokenReader().tables.scan = false;
-      Texts lines;
-      while (readNextLine() == 0) {
-        std::string line;
-        for (const std::string& token : tableTexts()) line += token + " ";
-        lines.push_back(line + std::to_string(currentLineNumber()));
-      }
-      EXPECT_EQ(lines, c.lines) << c.text << (scan ? " scanned" : " read the general way");
+    readOrvexText(c.text);
+    setQuotesSpanLines(true);
+    Texts lines;
+    while (readNextLine() == 0) {
+      std::string line;
+      for (const std::string& token : tableTexts()) line += token + " ";
+      lines.push_back(line + std::to_string(currentLineNumber()));
     }
+    EXPECT_EQ(lines, c.lines) << c.text;
   }
 }
 
@@ -409,276 +406,15 @@ TEST(ReadNextLine, NulByteFailsTheSourceAtItsLine) {
   EXPECT_EQ(next(), "<none>");
 }
 
-// Reads the whole current source line by line and gives, for each read,
-// its result, the line number, whether the source failed, the line and its
-// token table (start, length, code, values with the real value's bits and
-// where splitting resumes, for every token; where the next window begins).
-// `general` keeps the one-pass scanner out, so that every line is read and
-// split the general way.
-Texts readLines(const std::function<void()>& startSource, bool general) {
-  startSource();
-  TokenReader& r = tokenReader();
-  if (general) r.tables.scan = false;
-  Texts lines;
-  for (int reads = 0; reads < 1 << 20; ++reads) {
-    const int result = readNextLine();
-    std::string image = std::to_string(result) + " line " + std::to_string(currentLineNumber()) +
-                        (readerFailed() ? " failed" : "") + " [" + std::string(r.line) + "]";
-    for (;;) {
-      image += " splitFrom " + std::to_string(r.table.splitFrom) + ":";
-      for (int32_t t = 1; t <= r.table.count; ++t) {
-        const Token& k = r.table.tokens[t];
-        char values[96];
-        std::snprintf(values, sizeof values, " %d,%d,%d,%d,%x,%d", k.start, k.length, k.code,
-                      k.intValue, std::bit_cast<uint32_t>(k.realValue), r.table.resumeAt[t]);
-        image += values;
-      }
-      if (!splitRestOfLine()) break;
-    }
-    lines.push_back(image);
-    if (result != 0) break;
-  }
-  return lines;
-}
-
-// Reads the whole current source token by token and gives, for each token,
-// its code, text, whether it was quoted, its whole text and its line; every
-// token is unread and read again on the way.
-Texts readTokens(const std::function<void()>& startSource, bool general) {
-  startSource();
-  if (general) tokenReader().tables.scan = false;
-  Texts tokens;
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
-  while (nextToken(&code, text, 0) == 0) {
-    tokens.push_back(std::to_string(code) + " [" + text + "] " + std::to_string(lastTokenQuoted()) +
-                     " [" + std::string(lastTokenWholeText()) + "] line " +
-                     std::to_string(currentLineNumber()));
-    unreadToken();
-    char again[TokenTextSize] = {};
-    if (nextToken(&code, again, 0) != 0 || std::string(again) != text) {
-      tokens.push_back("not read again");
-    }
-  }
-  tokens.push_back("end " + std::to_string(code) + " line " + std::to_string(currentLineNumber()) +
-                   (readerFailed() ? " failed" : ""));
-  return tokens;
-}
-
-// Expects the source that `startSource` pushes to read the same lines and
-// (unless not `byToken`) tokens with the one-pass scanner as the general way;
-// differences are shown from the first one on.
-void expectReadAsGeneral(const std::function<void()>& startSource, const std::string& what,
-                         bool byToken = true) {
-  for (const auto read : {readLines, readTokens}) {
-    if (read == readTokens && !byToken) break;
-    const Texts scanned = read(startSource, false);
-    const Texts generally = read(startSource, true);
-    size_t first = 0;
-    while (first < scanned.size() && first < generally.size() &&
-           scanned[first] == generally[first]) {
-      ++first;
-    }
-    if (first == scanned.size() && first == generally.size()) continue;
-    const auto from = [first](const Texts& texts) {
-      return Texts(texts.begin() + static_cast<ptrdiff_t>(std::min(first, texts.size())),
-                   texts.begin() + static_cast<ptrdiff_t>(std::min(first + 3, texts.size())));
-    };
-    ADD_FAILURE() << what << ": read " << first << " differs";
-    EXPECT_EQ(from(scanned), from(generally)) << what;
-    return;
-  }
-}
-
-void expectTextReadAsGeneral(const std::string& text) {
-  expectReadAsGeneral([&text] { readOrvexText(text); }, "text \"" + text.substr(0, 100) + "\"");
-}
-
-// Pushes the file at `path` and reads it under the settings of the input,
-// in blocks of `block` bytes (the reader's own size when 0).
-void readOrvexFile(const std::string& path, size_t block = 0) {
+// Pushes the file at `path` and reads it under the settings of the input.
+void readOrvexFile(const std::string& path) {
   startFresh();
   ASSERT_EQ(pushFileSource(path.c_str()), 0);
   setReaderSettings(0, 0, 0, '"', '#', "# ()\"", nullptr);
-  if (block != 0) {
-    CharSource& source = tokenReader().source;
-    source.fileBuffer = std::make_unique<char[]>(block + 1);
-    source.fileBufferSize = block;
-  }
 }
 
-TEST(LineScanner, ReadsEveryKindOfLineAsTheGeneralWay) {
-  const std::string texts[] = {
-      "",
-      "\n",
-      "\n\n \t \n",
-      "(a b)\n\n  \t\n(c \"d e\")\n(f)",
-      "(line (pt 2684 1400) (pt 2686.5 1401.5) (width 8) (netNameRef \"N1923\"))\n",
-      // Line ends: CR LF, a lone CR, CRs before a CR LF, a CR at the end.
-      "(a)\r\n\r\n(b\r\nc)\r\n",
-      "a\rb\n(c\r)\n",
-      "a\r\r\n\r",
-      "(x)\r",
-      // Continuations, and backslashes that stay.
-      "(a \\\nb)\nc\n",
-      "a\\\r\nb\r\n",
-      "a \\b \\\\\n\\",
-      "(q \"a\\\"b\" c)\n\"\\\"\"\n",
-      // Comment lines, also continued; a hash elsewhere is ordinary.
-      "# (comment) line\n(a)\n#\n",
-      "# c \\\n(still the comment)\n(x)\n",
-      " # x\n(a #b)\n",
-      // Quotes the line does not close, or that lie within a token.
-      "(a \"open\n(next)\n",
-      "\"a\nb\"\n",
-      "ab\"cd\" e\n\"ab\"cd\n\"\"\n\"\"x\n",
-      "\"a(b) c\" \"(\"\n",
-      // Tabs and numbers.
-      "\t(pt\t-75\t+25.5)\t\n(n 123456789 1234567890 0.809832427 79247252.6 3/4 1e5 - .)\n",
-  };
-  for (const std::string& text : texts) expectTextReadAsGeneral(text);
-}
-
-TEST(LineScanner, ReadsQuotedTextsOverLinesAsTheGeneralWay) {
-  const std::string texts[] = {
-      "(a \"open\n(next)\n",  "\"a\nb\"\n(c \"d\ne\" f)\r\n\"g\r\nh\"\n",
-      "(q \"a\\\"\nb\" c)\n", "# \"c\n(x \"\n# y\n\")\n",
-      "ab\"cd\n\" e\n",       "(x \"a\\\nb\"\n)\n",
-  };
-  auto spanning = [](const std::string& text) {
-    readOrvexText(text);
-    setQuotesSpanLines(true);
-  };
-  for (const std::string& text : texts) {
-    expectReadAsGeneral([&] { spanning(text); }, "spanning text \"" + text + "\"");
-  }
-  const std::string alphabet = "  \t\n\n\n\r()\"\"\\#ab.-+0123456789";
-  std::mt19937 random(29);
-  for (int n = 0; n < 300; ++n) {
-    std::string text(random() % 200, ' ');
-    for (char& c : text) c = alphabet[random() % alphabet.size()];
-    expectReadAsGeneral([&] { spanning(text); }, "spanning text \"" + text + "\"");
-    const std::string path = writeFile("scanner_spanning.txt", text);
-    const size_t block = 1 + random() % 40;
-    expectReadAsGeneral(
-        [&] {
-          readOrvexFile(path, block);
-          setQuotesSpanLines(true);
-        },
-        "spanning file \"" + text + "\" in blocks of " + std::to_string(block));
-  }
-}
-
-TEST(LineScanner, ReadsALongLineAsTheGeneralWay) {
-  std::string text = "(";
-  for (int32_t i = 0; i < TokenWindow + 20; ++i) text += " w" + std::to_string(i % 97);
-  for (const char* ending : {" )\n(next)\n", "  \n(next)\n"}) {
-    const std::string whole = text + ending;
-    expectReadAsGeneral([&whole] { readOrvexText(whole); }, "long line", false);
-  }
-}
-
-TEST(LineScanner, ReadsRandomTextsAsTheGeneralWay) {
-  const std::string alphabet = "  \t\n\n\n\r()\"\"\\#;ab.-+e0123456789";
-  std::mt19937 random(13);
-  for (int n = 0; n < 500; ++n) {
-    std::string text(random() % 120, ' ');
-    for (char& c : text) c = alphabet[random() % alphabet.size()];
-    expectTextReadAsGeneral(text);
-  }
-}
-
-TEST(LineScanner, ReadsRandomFilesInSmallBlocksAsTheGeneralWay) {
-  // Small read blocks put their ends at every place of a line.
-  const std::string alphabet = "  \t\n\n\n\r()\"\"\\#ab.-+0123456789";
-  std::mt19937 random(17);
-  for (int n = 0; n < 150; ++n) {
-    std::string text(random() % 300, ' ');
-    for (char& c : text) c = alphabet[random() % alphabet.size()];
-    if (n % 50 == 0 && !text.empty()) text[random() % text.size()] = '\0';  // fails the source
-    const std::string path = writeFile("scanner_random.txt", text);
-    const size_t block = 1 + random() % 40;
-    expectReadAsGeneral([&path, block] { readOrvexFile(path, block); },
-                        "file of " + std::to_string(text.size()) + " bytes in blocks of " +
-                            std::to_string(block) + ": \"" + text + "\"");
-  }
-}
-
-TEST(LineScanner, ReadsLinesAcrossTheEndOfTheReadBlockAsTheGeneralWay) {
-  // Each text is cut by the end of the first read block between its two
-  // halves, behind lines that lie whole in the block.
-  struct Seam {
-    std::string before, after;
-  };
-  const Seam seams[] = {
-      {"a\r", "\nb\n"},
-      {"a\\", "\nb\n"},
-      {"a\\\r", "\nb\n"},
-      {"(x \"ab", "c\" y)\n"},
-      {"(q \"ab\\", "\"c\")\n"},
-      {"(tok", "en 12.5)\n"},
-      {"(pt 1", "2 3.7)\n"},
-      {"(pt 12.", "5 3)\n"},
-      {"(a)", "\n(b)\n"},
-      {"(a)\n", "(b)\n"},
-      {"(a)\r\n", ""},
-      {"(a) x", ""},
-      {"# comment", " more\n(c)\n"},
-      {"#", "\n(c)\n"},
-      {"(a)\n", "\n\n(b)"},
-      {"(a)\n#", "x\n"},
-  };
-  // A few ordinary lines fill the block up to the seam.
-  const std::string lines = "(a 1)\n  (pt 3.5 -4) (netNameRef \"N 1\")\n(b)\r\n";
-  const size_t block = 64;
-  for (size_t n = 0; n < std::size(seams); ++n) {
-    const Seam& seam = seams[n];
-    std::string text(block - lines.size() - seam.before.size() - 1, 'w');
-    text += "\n" + lines + seam.before + seam.after;
-    ASSERT_EQ(text.substr(block - seam.before.size(), seam.before.size()), seam.before);
-    const std::string path = writeFile("scanner_seam.txt", text);
-    expectReadAsGeneral(
-        [&path] { readOrvexFile(path, block); },
-        "seam " + std::to_string(n) + " \"" + seam.before + "|" + seam.after + "\"");
-  }
-  // The same at the end of a block of the reader's own size.
-  const size_t ownBlock = size_t{1} << 20;
-  std::string text(ownBlock - lines.size() - 3, 'w');
-  text += "\n" + lines + "a\r" + "\nb\n";
-  const std::string path = writeFile("scanner_seam.txt", text);
-  expectReadAsGeneral([&path] { readOrvexFile(path); }, "seam at the end of a large block");
-}
-
-TEST(LineScanner, ReadsAFileWithANulByteAsTheGeneralWay) {
-  const char text[] = "(a b)\n(c\0d)\n(e)\n";
-  const std::string path = writeFile("scanner_nul.txt", std::string(text, sizeof text - 1));
-  expectReadAsGeneral([&path] { readOrvexFile(path); }, "NUL byte");
-}
-
-TEST(LineScanner, LineLyingWholeInTheBlockIsNotCopied) {
-  const std::string path = writeFile("scanner_view.txt", "(a \"b\")\r\n(c\\\nd)\n(e)\n");
-  readOrvexFile(path);
-  const TokenReader& r = tokenReader();
-  const auto inBlock = [&r] {
-    const char* block = r.source.fileBuffer.get();
-    return r.line.data() >= block && r.line.data() + r.line.size() <= block + r.source.fileLen;
-  };
-  ASSERT_EQ(readNextLine(), 0);
-  EXPECT_EQ(r.line, "(a \"b\")");
-  EXPECT_TRUE(inBlock());
-  EXPECT_EQ(tableTexts(), (Texts{"(", "a", "b", ")"}));
-  // A continued line is put together in the reader's own text.
-  ASSERT_EQ(readNextLine(), 0);
-  EXPECT_EQ(r.line, "(cd)");
-  EXPECT_FALSE(inBlock());
-  ASSERT_EQ(readNextLine(), 0);
-  EXPECT_EQ(r.line, "(e)");
-  EXPECT_TRUE(inBlock());
-  EXPECT_EQ(currentLineNumber(), 3);  // the continued line counts once
-}
-
-TEST(LineScanner, InterruptedFileResumesItsLineFromTheBlock) {
-  const std::string path = writeFile("scanner_nested.txt", "(f1 \"f 2\" f3)\n(f4)\n");
+TEST(FileSource, InterruptedFileResumesItsLineFromTheBlock) {
+  const std::string path = writeFile("nested.txt", "(f1 \"f 2\" f3)\n(f4)\n");
   readOrvexFile(path);
   EXPECT_EQ(next(), "(");
   EXPECT_EQ(next(), "f1");

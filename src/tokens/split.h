@@ -44,19 +44,6 @@ constexpr int32_t TokenWindow = 1 << 16;
 int splitLine(const ReaderSettings& settings, const SplitTables& tables, std::string_view line,
               TokenTable* table, int32_t from = 0, int32_t keep = 0);
 
-// Splits the line that begins at `begin` in a block of read bytes, when the
-// settings the tables were derived from allow the one-pass scanner
-// (`tables.scan`): the bytes read must be followed by a NUL byte. The line is
-// split and classified into `table` as splitLine would split it, and its line
-// end is returned: the line feed, or the carriage return just before it.
-// Null when the line needs the general line reading and splitting (a
-// continuation, a carriage return of its own, a NUL byte or the end of the
-// bytes read, a quote within a token or a string the line does not close, a
-// window's worth of tokens); the table is then left without tokens. A
-// comment line is not recognised here. A shortage of memory goes up to the
-// run sequence.
-const char* scanBlockLine(const SplitTables& tables, const char* begin, TokenTable* table);
-
 // Whether a quoted string is open after `text` when one was open before it
 // (`quoted`), as splitLine opens and closes them under `settings`: an
 // unescaped quote character opens or closes one, a backslash inside one
@@ -78,8 +65,10 @@ void classifyToken(std::string_view text, int32_t* code, int32_t* intValue, floa
 // Reads the commonest form of a number at `p` (a sign, up to nine digits,
 // a point and up to nine more) with the values classifyToken gives it, and
 // returns where the form ends; null when the bytes at `p` do not begin with
-// it. Reading stops at the first byte that cannot belong to the form (the
-// bytes must end in one, such as a NUL byte).
+// it, or the numberTiers fast path is off (base/fastpaths.h). Reading stops
+// at the first byte that cannot belong to the form (the bytes must end in
+// one, such as a NUL byte). For the matcher of the common forms
+// (tokens/ahead.h), which reads numbers where they lie.
 const char* readCommonNumber(const char* p, int32_t* code, int32_t* intValue, float* realValue);
 
 #endif  // ORVEX_TOKENS_SPLIT_H_

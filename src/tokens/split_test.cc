@@ -14,6 +14,7 @@
 
 #include "base/fastpaths.h"
 #include "support/testing.h"
+#include "tokens/ahead.h"
 #include "tokens/sources.h"
 
 namespace {
@@ -298,166 +299,33 @@ TEST_F(OperatorSplit, OperatorsEndAtTheFirstEmptyEntry) {
   EXPECT_EQ(split("a>=b a<=b"), (Texts{"a>=b", "a", "<=", "b"}));
 }
 
-// The entry where two tables first differ (count + 1 when only their counts
-// or window ends differ), 0 when they are the same.
-int32_t firstDifference(const TokenTable& a, const TokenTable& b) {
-  const int32_t both = std::min(a.count, b.count);
-  for (size_t i = 1; i <= static_cast<size_t>(both); ++i) {
-    const Token& x = a.tokens[i];
-    const Token& y = b.tokens[i];
-    if (x.start != y.start || x.length != y.length || x.code != y.code ||
-        x.intValue != y.intValue ||
-        std::bit_cast<uint32_t>(x.realValue) != std::bit_cast<uint32_t>(y.realValue) ||
-        a.resumeAt[i] != b.resumeAt[i]) {
-      return static_cast<int32_t>(i);
-    }
-  }
-  if (a.count != b.count || a.splitFrom != b.splitFrom) return both + 1;
-  return 0;
-}
-
-// What a split put into the table around entry `around`, a line per token
-// (its start, length, code, values with the real value's bits, where
-// splitting resumes for it, and its text), and where the next window begins.
-std::string tableImage(const TokenTable& t, std::string_view line, int32_t around) {
-  std::string image =
-      "count " + std::to_string(t.count) + " splitFrom " + std::to_string(t.splitFrom) + "\n";
-  for (int32_t i = std::max(1, around - 2); i <= std::min(t.count, around + 2); ++i) {
-    const Token& k = t.tokens[static_cast<size_t>(i)];
-    char values[128];
-    std::snprintf(values, sizeof values, "%d: %d %d %d %d %08x resume %d ", i, k.start, k.length,
-                  k.code, k.intValue, std::bit_cast<uint32_t>(k.realValue),
-                  t.resumeAt[static_cast<size_t>(i)]);
-    image += values;
-    image += "[" +
-             std::string(line.substr(static_cast<size_t>(k.start), static_cast<size_t>(k.length))) +
-             "]\n";
-  }
-  return image;
-}
-
-// Splits `line` under the current settings with the scanner and the general
-// way, window by window, and expects the same tables; every token is also
-// classified as classifyToken classifies its text.
-void expectScannedAsGeneral(const std::string& line) {
-  const TokenReader& r = tokenReader();
-  ASSERT_TRUE(r.tables.scan);
-  SplitTables general = r.tables;
-  general.scan = false;
-  TokenTable scanned, generally;
-  int32_t from = 0, keep = 0;
-  for (int window = 0;; ++window) {
-    ASSERT_EQ(splitLine(r.settings, r.tables, line, &scanned, from, keep), 0);
-    ASSERT_EQ(splitLine(r.settings, general, line, &generally, from, keep), 0);
-    if (const int32_t at = firstDifference(scanned, generally); at != 0) {
-      ASSERT_EQ(tableImage(scanned, line, at), tableImage(generally, line, at))
-          << "line \"" << line.substr(0, 200) << "\" window " << window;
-    }
-    for (int32_t i = keep + 1; i <= scanned.count; ++i) {
-      const Token& k = scanned.tokens[static_cast<size_t>(i)];
-      int32_t code = -1, intValue = -1;
-      float realValue = -1.0f;
-      classifyToken(std::string_view(line).substr(static_cast<size_t>(k.start),
-                                                  static_cast<size_t>(k.length)),
-                    &code, &intValue, &realValue);
-      ASSERT_EQ(code, k.code) << line;
-      ASSERT_EQ(intValue, k.intValue) << line;
-      ASSERT_EQ(std::bit_cast<uint32_t>(realValue), std::bit_cast<uint32_t>(k.realValue)) << line;
-    }
-    if (scanned.splitFrom < 0) break;
-    from = scanned.splitFrom;
-    keep = std::min(scanned.count, 4);
-  }
-}
-
-TEST_F(OrvexSplit, OnlySettingsTheScannerTakesUseIt) {
-  EXPECT_TRUE(tokenReader().tables.scan);
+TEST_F(OrvexSplit, OnlySettingsThatSplitAsTheBoardFormatMatchLinesWhole) {
+  EXPECT_TRUE(tokenReader().tables.wholeLines);
   struct Settings {
     int32_t blanksSplitQuoted, keepQuotes;
-    char quoteChar;
+    char quoteChar, commentChar;
+    const char* separators;
     const char* operators[2];
-    bool scan;
+    bool wholeLines;
   };
   const Settings cases[] = {
-      {0, 0, '"', {nullptr, nullptr}, true},
-      {0, 0, '\0', {nullptr, nullptr}, true},   // no quote character at all
-      {1, 1, '\'', {nullptr, nullptr}, false},  // the file defaults keep quotes
-      {0, 1, '"', {nullptr, nullptr}, false},
-      {1, 0, '"', {nullptr, nullptr}, false},
-      {0, 0, '"', {"<=", nullptr}, false},
-      {0, 0, '\\', {nullptr, nullptr}, false},
+      {0, 0, '"', '#', "# ()\"", {nullptr, nullptr}, true},
+      {0, 0, '"', '\0', "# ()", {nullptr, nullptr}, true},
+      {0, 0, '\0', '#', "# ()\"", {nullptr, nullptr}, false},   // no quote character at all
+      {1, 1, '\'', '#', "# ();\"", {nullptr, nullptr}, false},  // the file defaults keep quotes
+      {0, 1, '"', '#', "# ()\"", {nullptr, nullptr}, false},
+      {1, 0, '"', '#', "# ()\"", {nullptr, nullptr}, false},
+      {0, 0, '"', '#', "# ()\"", {"<=", nullptr}, false},
+      {0, 0, '\\', '#', "# ()\"", {nullptr, nullptr}, false},
+      {0, 0, '"', '#', "# (\"", {nullptr, nullptr}, false},    // ")" is plain
+      {0, 0, '"', '#', "# ()-\"", {nullptr, nullptr}, false},  // a sign is a separator
+      {0, 0, '"', '(', "# ()\"", {nullptr, nullptr}, false},   // every form's line is a comment
   };
   for (const Settings& c : cases) {
-    setReaderSettings(0, c.blanksSplitQuoted, c.keepQuotes, c.quoteChar, '#', "# ()\"",
-                      c.operators);
-    EXPECT_EQ(tokenReader().tables.scan, c.scan)
-        << c.blanksSplitQuoted << c.keepQuotes << c.quoteChar;
-  }
-}
-
-TEST_F(OrvexSplit, ScannerSplitsAndClassifiesAsTheGeneralWay) {
-  const std::string lines[] = {
-      "",
-      "   ",
-      "\t(a\tb)\t",
-      "(line (pt 2684 1400) (pt 2686.5 1401.5) (width 8) (netNameRef \"N1923\"))",
-      "(via (viaStyleRef \"V1\") (pt -1373 +497.25) (netNameRef \"N 1\"))",
-      // Quotes: empty, at the ends of the line, unclosed, within a token, after one.
-      "a \"\" b \"\"",
-      "\"x\"",
-      "(a \"open to the end",
-      "(a \"",
-      "ab\"cd\" e",
-      "\"ab\"cd e",
-      "\"ab\"\"cd\"",
-      "\"a(b) c\"(\"d\")",
-      "\" 12\" \"-7 \" \"1 000\" \"(\"",
-      // Backslashes inside and outside quotes.
-      "\"a\\\"b\" c",
-      "\"\\\"\"",
-      "a\\b \\ \"\\\"",
-      "\"tail\\",
-      // A lone carriage return, a NUL byte and bytes above 127 are ordinary.
-      "a\rb (c\r)",
-      std::string("a\0b (\0)", 7),
-      "\xff\xfe (\x80 \"\xe9\")",
-      "a #b c;d",
-      // Numbers: the short forms and every neighbour of them.
-      "0 -0 +0 7 -7 +5 123456789 -123456789 1234567890 2147483648 -2147483649",
-      "2686.5 -2.5 25.40 7. -7. .5 -.5 +.5 . - + 0.809832427 79247252.6 1.1234567890",
-      "999999999.999999999 -999999999.999999999 123456.789012 1.5.2 1-2 --1 5+ 10mil",
-      "3/4 -3/4 3/-4 1.5/2 0/5 3/0 1/2/3 83039437/438347414 1e5 e5 E-2 1.5e3 1e e/5 error",
-      "/5 /x ./ -/ 0x10 1_000",
-  };
-  for (const std::string& line : lines) expectScannedAsGeneral(line);
-}
-
-TEST_F(OrvexSplit, ScannerSplitsALongLineInTheSameWindows) {
-  // Windows end after a blank or a separator; lines just over one window,
-  // ending in blanks or in a separator, and a window seam inside a quote.
-  const std::string endings[] = {"", "  ", " )", "\t\"q r\""};
-  for (const std::string& ending : endings) {
-    std::string line;
-    for (int32_t i = 0; i < TokenWindow - 1; ++i) line += i % 3 == 0 ? "(" : "t ";
-    line += "x" + ending;
-    expectScannedAsGeneral(line);
-    expectScannedAsGeneral(line + " y");
-    expectScannedAsGeneral(line + "(y) \"z\"");
-  }
-  std::string pairs;
-  for (int32_t i = 0; i < TokenWindow / 2 + 5; ++i)
-    pairs += "w" + std::to_string(i) + " \"q (x)\" ";
-  expectScannedAsGeneral(pairs);
-}
-
-TEST_F(OrvexSplit, ScannerSplitsRandomLinesAsTheGeneralWay) {
-  // Lines of the bytes that matter to splitting and classifying, in any order.
-  const std::string alphabet = "  \t()\"\"\\\r;#ab.-+/eE0123456789";
-  std::mt19937 random(13);
-  for (int n = 0; n < 20000; ++n) {
-    std::string line(random() % 40, ' ');
-    for (char& c : line) c = alphabet[random() % alphabet.size()];
-    expectScannedAsGeneral(line);
+    setReaderSettings(0, c.blanksSplitQuoted, c.keepQuotes, c.quoteChar, c.commentChar,
+                      c.separators, c.operators);
+    EXPECT_EQ(tokenReader().tables.wholeLines, c.wholeLines)
+        << c.blanksSplitQuoted << c.keepQuotes << c.quoteChar << c.commentChar << c.separators;
   }
 }
 
@@ -490,8 +358,9 @@ std::string describe(const Values& v) {
 }  // namespace
 
 // The number tiers (the commonest form read in one pass, in classifyToken and
-// in the scanner of the read block) give every text the values the general
-// classification gives it with the tiers switched off.
+// where the common forms of tokens/ahead.h read their numbers) give every
+// text the values the general classification gives it with the tiers
+// switched off.
 TEST_F(OrvexSplit, NumberTiersClassifyAsTheGeneralClassification) {
   std::vector<std::string> texts = {
       "0",
@@ -601,22 +470,21 @@ TEST_F(OrvexSplit, NumberTiersClassifyAsTheGeneralClassification) {
     texts.push_back(text);
   }
 
-  const TokenReader& r = tokenReader();
-  ASSERT_TRUE(r.tables.scan);
-  TokenTable table;
+  int formNumbers = 0;
   for (const std::string& text : texts) {
     disableFastPaths();
     const Values general = classified(text);
     resetFastPaths();
     EXPECT_EQ(describe(classified(text)), describe(general)) << "text \"" << text << "\"";
-    // Where the scanner can split a line with the text as its third token.
-    const std::string line = "(x " + text + ")\n";
-    if (scanBlockLine(r.tables, line.c_str(), &table) == nullptr || table.count != 4) continue;
-    const Token& token = table.tokens[3];
-    if (line.substr(static_cast<size_t>(token.start), static_cast<size_t>(token.length)) != text) {
-      continue;
-    }
-    const Values scanned = {token.code, token.intValue, std::bit_cast<uint32_t>(token.realValue)};
-    EXPECT_EQ(describe(scanned), describe(general)) << "scanned text \"" << text << "\"";
+    // As the width of a line of a common form, when the form takes it.
+    startReading(("(line (pt 0 0) (pt 0 0) (width " + text + "))\n").c_str());
+    FormFields fields;
+    if (!matchFormLine({CommonForm::Line}, &fields)) continue;
+    ++formNumbers;
+    EXPECT_NE(general.code, Text) << "matched text \"" << text << "\"";
+    EXPECT_EQ(std::bit_cast<uint32_t>(fields.numbers[4]), general.realBits)
+        << "matched text \"" << text << "\"";
   }
+  // The common form of most of the texts of digits.
+  EXPECT_GT(formNumbers, 20000);
 }
