@@ -23,6 +23,7 @@
 #include "base/fastpaths.h"
 #include "design_check.h"
 #include "driver/run.h"
+#include "support/log_figures.h"
 
 namespace {
 
@@ -55,20 +56,6 @@ std::string contents(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// The log without the figures of its memory lines, which differ from run to
-// run: the digits just before " bytes free." and " bytes used." go.
-std::string withoutMemoryFigures(std::string log) {
-  for (const char* tail : {" bytes free.", " bytes used."}) {
-    for (size_t at = log.find(tail); at != std::string::npos; at = log.find(tail, at + 1)) {
-      size_t start = at;
-      while (start > 0 && log[start - 1] >= '0' && log[start - 1] <= '9') --start;
-      log.erase(start, at - start);
-      at = start;
-    }
-  }
-  return log;
 }
 
 // What one translation gave.
@@ -119,7 +106,7 @@ Outcome translate(const std::string& input, const std::string& output, const std
   const int status = runTranslator(boardExtent ? 7 : 6, argv);
   if (status != 0 && status != 1) std::abort();
   resetAllState();
-  Outcome outcome{status, contents(output), withoutMemoryFigures(contents(log))};
+  Outcome outcome{status, contents(output), maskMemoryFigures(contents(log))};
   leftNothingBeside(input, output, log, status);
   if (status == 0) checkWellFormed(outcome);
   return outcome;

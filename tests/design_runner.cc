@@ -78,6 +78,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/log_figures.h"
+
 namespace {
 
 const std::string DesignsDir = ORVEX_DESIGNS;
@@ -118,27 +120,6 @@ std::vector<std::string> designNames() {
   closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Replaces the figure in every "<digits> bytes free." and "<digits> bytes
-// used." by N: the memory of the machine is not part of the expectation.
-std::string maskMemoryFigures(const std::string& text) {
-  std::string masked;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t free = text.find(" bytes free.", pos);
-    size_t used = text.find(" bytes used.", pos);
-    size_t at = std::min(free, used);
-    if (at == std::string::npos) break;
-    size_t start = at;
-    while (start > pos && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
-    masked.append(text, pos, start - pos);
-    if (start < at) masked += 'N';
-    masked.append(text, at, 12);
-    pos = at + 12;
-  }
-  masked.append(text, pos, std::string::npos);
-  return masked;
 }
 
 std::vector<std::string> splitLines(const std::string& text) {

@@ -42,6 +42,9 @@ std::string visibleText(std::string_view text);
 // standard output as the output.
 inline bool isStandardStream(std::string_view name) { return name == "-"; }
 
+// `text`, or the empty text for null: for a name a record may lack.
+inline const char* orEmpty(const char* text) { return text != nullptr ? text : ""; }
+
 // Letter case is folded for A-Z only; bytes above 0x7F are never folded.
 inline char foldCase(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

@@ -17,6 +17,7 @@
 
 #include "base/fastpaths.h"
 #include "driver/run.h"
+#include "support/log_figures.h"
 
 namespace {
 
@@ -86,15 +87,7 @@ class Hostile : public testing::Test {
   // without the figures of its memory lines.
   std::string outcome(const std::string& bytes, bool withFastPaths) {
     const int status = translate(bytes, withFastPaths);
-    std::string log = readWhole(log_);
-    for (const char* tail : {" bytes free.", " bytes used."}) {
-      for (size_t at = log.find(tail); at != std::string::npos; at = log.find(tail, at + 1)) {
-        size_t start = at;
-        while (start > 0 && log[start - 1] >= '0' && log[start - 1] <= '9') --start;
-        log.erase(start, at - start);
-        at = start;
-      }
-    }
+    const std::string log = maskMemoryFigures(readWhole(log_));
     return "status " + std::to_string(status) + "\n" +
            (exists(output_) ? readWhole(output_) : "<no design file>\n") + log;
   }

@@ -20,13 +20,6 @@
 
 namespace {
 
-std::string nextWord() {
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
-  if (nextToken(&code, text, 0) != 0) return "<end>";
-  return text;
-}
-
 // The point list as the design file would print it: "%g" of each coordinate.
 std::string pointsOf(const Shape* shape) {
   std::string text;

@@ -26,13 +26,6 @@
 
 namespace {
 
-std::string nextWord() {
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
-  if (nextToken(&code, text, 0) != 0) return "<end>";
-  return text;
-}
-
 std::string floats(std::initializer_list<float> values) {
   std::string text;
   for (float v : values) {

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string nextWord() {
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
-  if (nextToken(&code, text, 0) != 0) return "<end>";
-  return text;
-}
-
 // Starts reading `text` with one pad style P1 and one via style V1 defined.
 void startWithStyles(const char* text) {
   startReading(text);

@@ -20,13 +20,6 @@
 
 namespace {
 
-std::string nextWord() {
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
-  if (nextToken(&code, text, 0) != 0) return "<end>";
-  return text;
-}
-
 CompInst* instance(const char* name, const char* originalName, CompDef* compDef) {
   CompInst* inst = newCompInst(name);
   inst->originalName = originalName != nullptr ? copyString(originalName) : nullptr;

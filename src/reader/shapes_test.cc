@@ -13,14 +13,6 @@
 
 namespace {
 
-// The text of the token that follows what a reader consumed.
-std::string nextWord() {
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
-  if (nextToken(&code, text, 0) != 0) return "<end>";
-  return text;
-}
-
 std::vector<std::pair<float, float>> pointsOf(const Shape* shape) {
   std::vector<std::pair<float, float>> points;
   for (const Point* p = shape->firstPoint; p != nullptr; p = p->next)

@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string nextWord() {
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
-  if (nextToken(&code, text, 0) != 0) return "<end>";
-  return text;
-}
-
 using Points = std::vector<std::pair<float, float>>;
 
 Points pointsOf(const Shape* shape) {

@@ -12,13 +12,6 @@
 
 namespace {
 
-std::string nextWord() {
-  char text[TokenTextSize] = {};
-  int32_t code = 0;
-  if (nextToken(&code, text, 0) != 0) return "<end>";
-  return text;
-}
-
 // The form and the fields a match gives, as one text; "-" for no match.
 std::string matched(std::initializer_list<CommonForm> forms) {
   FormFields fields;

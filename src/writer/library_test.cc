@@ -21,13 +21,6 @@
 
 namespace {
 
-Point* point(float x, float y) {
-  Point* p = newRecord<Point>();
-  p->x = x;
-  p->y = y;
-  return p;
-}
-
 // Shapes are given in input order and so end up newest first.
 Shape* addShape(Shape** list, Shape* shape) {
   pushShape(list, shape);
@@ -37,7 +30,7 @@ Shape* addShape(Shape** list, Shape* shape) {
 PadStyle* padStyle(const char* name, uint16_t flags = padDef | used) {
   PadStyle* style = newPadStyle(name);
   addPadStyleFlags(style, flags);
-  style->holeOffset = point(0, 0);
+  style->holeOffset = makePoint(0, 0);
   return style;
 }
 
@@ -46,7 +39,7 @@ PatternPad* addPad(PatternDef* pattern, int16_t padNum, PadStyle* style, float x
   PatternPad* pad = newPatternPad(pattern);
   setPatternPadNumber(pattern, pad, padNum);
   pad->style = style;
-  pad->location = point(x, y);
+  pad->location = makePoint(x, y);
   pad->rotation = rotation;
   pad->flipped = flipped ? 1 : 0;
   return pad;
@@ -60,7 +53,7 @@ void addPin(CompDef* compDef, int16_t padNum, const char* name) {
 
 PatternDef* pattern(const char* name, float rx = 0, float ry = 0) {
   PatternDef* p = newPatternDef(name);
-  p->refPoint = point(rx, ry);
+  p->refPoint = makePoint(rx, ry);
   return p;
 }
 
@@ -441,7 +434,7 @@ TEST_F(PadstackTest, ShapesPerRoutingLayer) {
   PadStyle* signalOnly = padStyle("SIG");
   addShape(&signalOnly->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
   PadStyle* mixed = padStyle("MIXED");
-  mixed->holeOffset = point(5, 0);
+  mixed->holeOffset = makePoint(5, 0);
   addShape(&mixed->shapes, makeShape({.type = Rect, .layer = 1, .width = 10, .height = 20}));
   addShape(&mixed->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
   addShape(&mixed->shapes, makeShape({.type = Circle, .layer = PowerLayerRef, .width = 50}));
@@ -614,7 +607,7 @@ TEST_F(PadstackTest, FlippedPadstackExchangesTopAndBottom) {
 
 TEST_F(PadstackTest, FlippedPadstackOfPseudoLayerShapes) {
   PadStyle* style = padStyle("(Default)", padDef | used | usedFlipped);
-  style->holeOffset = point(0, 3);
+  style->holeOffset = makePoint(0, 3);
   addShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
   addShape(&style->shapes,
            makeShape({.type = Polygon, .layer = PowerLayerRef, .points = {{4, 4}}}));

@@ -311,8 +311,6 @@ class NameCache {
 
 thread_local NameCache names;
 
-std::string_view orEmpty(const char* name) { return name != nullptr ? name : ""; }
-
 }  // namespace
 
 namespace {

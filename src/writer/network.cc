@@ -293,8 +293,6 @@ bool isRuleLine(const RuleLine& line) {
   }
 }
 
-const char* textOf(const char* text) { return text != nullptr ? text : ""; }
-
 // A net whose rules the router would not take from the net entry, moved into
 // a class of its own.
 struct OwnClass {
@@ -315,7 +313,7 @@ class NetClasses {
     for (const NetClass* netClass = design().netClasses; netClass != nullptr;
          netClass = netClass->next) {
       for (const NameEntry* member = netClass->members; member != nullptr; member = member->next) {
-        std::vector<const NetClass*>& classes = classesOf_[foldedKey(textOf(member->name))];
+        std::vector<const NetClass*>& classes = classesOf_[foldedKey(orEmpty(member->name))];
         if (classes.empty() || classes.back() != netClass) classes.push_back(netClass);
       }
     }
@@ -326,7 +324,7 @@ class NetClasses {
   bool moveIntoOwnClass(const Net* net, const std::string& exposedPins) {
     const std::vector<const NetClass*>* former = nullptr;
     if (!classesOf_.empty()) {
-      auto found = classesOf_.find(foldedKey(textOf(net->name)));
+      auto found = classesOf_.find(foldedKey(orEmpty(net->name)));
       if (found != classesOf_.end()) former = &found->second;
     }
     bool move = !exposedPins.empty();  // the power fan-out rule
@@ -341,12 +339,12 @@ class NetClasses {
       move = true;
     }
     if (!move) return false;
-    std::string name = std::string(textOf(net->name)) + "+rules";
+    std::string name = std::string(orEmpty(net->name)) + "+rules";
     if (former != nullptr) {
-      std::string key = foldedKey(textOf(net->name));
+      std::string key = foldedKey(orEmpty(net->name));
       movedNets_.insert(key);
       for (const NetClass* netClass : *former) {
-        newClassesOf_[foldedKey(textOf(netClass->name))].push_back(name);
+        newClassesOf_[foldedKey(orEmpty(netClass->name))].push_back(name);
       }
     }
     own_.push_back(
@@ -356,12 +354,12 @@ class NetClasses {
 
   // True when the member names a net that moved into a class of its own.
   bool moved(const char* member) const {
-    return !movedNets_.empty() && movedNets_.count(foldedKey(textOf(member))) != 0;
+    return !movedNets_.empty() && movedNets_.count(foldedKey(orEmpty(member))) != 0;
   }
   // The classes of their own of nets that were members of the class named so.
   const std::vector<std::string>* newClassesOf(const char* className) const {
     if (newClassesOf_.empty()) return nullptr;
-    auto found = newClassesOf_.find(foldedKey(textOf(className)));
+    auto found = newClassesOf_.find(foldedKey(orEmpty(className)));
     return found != newClassesOf_.end() ? &found->second : nullptr;
   }
   const std::vector<OwnClass>& own() const { return own_; }
@@ -374,13 +372,13 @@ class NetClasses {
 };
 
 void writeNetEntry(const Net* net, NetClasses* classes) {
-  outPrintf("  (net %s\n", quoteName(textOf(net->name)).c_str());
+  outPrintf("  (net %s\n", quoteName(orEmpty(net->name)).c_str());
   writeListHead("   (pins ");
   // Pins that miss the plane are gathered as they are written and added to
   // the expose line once, so a long pins list costs no repeated copying.
   std::string exposed;
   for (const NetNode* node = net->nodes; node != nullptr; node = node->next) {
-    std::string pin = quotePinReference(textOf(node->component), textOf(node->pin));
+    std::string pin = quotePinReference(orEmpty(node->component), orEmpty(node->pin));
     if (pinMissesPlane(node, net)) {
       if (!exposed.empty()) exposed += ' ';
       exposed += pin;
@@ -400,10 +398,10 @@ void writeNetEntry(const Net* net, NetClasses* classes) {
 }
 
 void writeClassEntry(const NetClass* netClass, const NetClasses& classes) {
-  writeListHead("  (class " + quoteName(textOf(netClass->name)) + " ");
+  writeListHead("  (class " + quoteName(orEmpty(netClass->name)) + " ");
   for (const NameEntry* member = netClass->members; member != nullptr; member = member->next) {
     if (classes.moved(member->name)) continue;
-    writeListItem(quoteName(textOf(member->name)));
+    writeListItem(quoteName(orEmpty(member->name)));
   }
   outWrite("\n");
   writeRuleLines(&netClass->rules, RuleContext::NetClass);
@@ -415,7 +413,7 @@ void writeClassEntry(const NetClass* netClass, const NetClasses& classes) {
 void writeOwnClassEntry(const OwnClass& own) {
   // The name of the net was told in the log if the file changes it.
   writeListHead("  (class " + designName(own.name) + " ");
-  writeListItem(quoteName(textOf(own.net->name)));
+  writeListItem(quoteName(orEmpty(own.net->name)));
   outWrite("\n");
   if (!own.exposedPins.empty()) outWrite("   (rule (power_fanout (order pin_cap_via)))\n");
   for (const RuleLine& line : RuleLines) {
@@ -434,7 +432,7 @@ void writeClassClassEntry(const ClassRule* rule, const NetClasses& classes) {
   // A class that lost nets to classes of their own is joined by them.
   std::unordered_set<std::string> joined;
   for (const NameEntry* entry = rule->classes; entry != nullptr; entry = entry->next) {
-    writeListItem(quoteName(textOf(entry->name)));
+    writeListItem(quoteName(orEmpty(entry->name)));
     if (const std::vector<std::string>* added = classes.newClassesOf(entry->name)) {
       for (const std::string& name : *added) {
         if (joined.insert(name).second) writeListItem(designName(name));

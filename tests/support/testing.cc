@@ -19,6 +19,7 @@
 #include "design/wires.h"
 #include "driver/run.h"
 #include "reader/input.h"
+#include "tokens/cursor.h"
 #include "tokens/sources.h"
 #include "writer/output.h"
 
@@ -33,6 +34,13 @@ void startReading(const char* text, const char* units) {
   pushSource(nullptr, nullptr, text, "# ()\"");
   installOrvexSettings();
   design().designUnits = units != nullptr ? copyString(units) : nullptr;
+}
+
+std::string nextWord() {
+  char text[TokenTextSize] = {};
+  int32_t code = 0;
+  if (nextToken(&code, text, 0) != 0) return "<end>";
+  return text;
 }
 
 Layer* addLayer(const char* name, int16_t number, int16_t type, int16_t direction) {

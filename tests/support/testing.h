@@ -21,6 +21,10 @@ void startFresh();
 // settings and sets the design units (null: none).
 void startReading(const char* text, const char* units = "mil");
 
+// The text of the next token the cursor gives (further lines read as
+// needed); "<end>" when none is left.
+std::string nextWord();
+
 // A Layer as a layerDef item gives it, in the place newLayer gives it: its
 // number (through setLayerNumber), type and routing direction, no plane net,
 // and its width and six clearances unset (-1).
