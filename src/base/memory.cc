@@ -45,7 +45,7 @@ char* newBlock(size_t size) {
 
 void* allocZeroed(int32_t size) {
   if (size < 0) {
-    logMessage(1, nullptr, nullptr, size);
+    logMessage(MessageCode::MemoryShortage, nullptr, nullptr, size);
     return nullptr;
   }
   Arena& a = arena();
@@ -53,13 +53,13 @@ void* allocZeroed(int32_t size) {
   if (wanted == 0) wanted = Alignment;
   if (wanted > BlockSize / 4) {
     char* block = newBlock(wanted);
-    if (block == nullptr) logMessage(1, nullptr, nullptr, size);
+    if (block == nullptr) logMessage(MessageCode::MemoryShortage, nullptr, nullptr, size);
     return block;
   }
   if (wanted > a.left) {
     char* block = newBlock(BlockSize);
     if (block == nullptr) {
-      logMessage(1, nullptr, nullptr, size);
+      logMessage(MessageCode::MemoryShortage, nullptr, nullptr, size);
       return nullptr;
     }
     a.cursor = block;

@@ -14,12 +14,12 @@
 constexpr size_t ArenaAlignment = 8;
 
 // Returns a block of `size` bytes, all zero, that lives until releaseAll().
-// When the block cannot be had, writes message 1 with the size and returns
+// When the block cannot be had, writes MemoryShortage with the size and returns
 // null; the caller then fails with status 1.
 void* allocZeroed(int32_t size);
 
 // Allocates one zero-filled record of type T from the same arena (null when
-// memory runs out, message 1 written). Records must be trivially destructible:
+// memory runs out, MemoryShortage written). Records must be trivially destructible:
 // they are never destroyed, only released with the whole arena.
 template <class T>
 T* newRecord() {

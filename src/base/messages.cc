@@ -259,61 +259,62 @@ TentativeRead::~TentativeRead() {
   if (!hadReason_ && !readFailure().lasting) clearReadFailure();
 }
 
-void logMessage(int32_t code, const char* text1, const char* text2, long number1, long number2) {
-  if (code > 100) return;
+void logMessage(MessageCode code, const char* text1, const char* text2, long number1,
+                long number2) {
+  if (static_cast<int32_t>(code) > 100) return;
   // The texts are names and tokens: shown without their control bytes.
   const std::string shown1 = shownText(text1 != nullptr ? text1 : "");
   const std::string shown2 = shownText(text2 != nullptr ? text2 : "");
   const char* t1 = shown1.c_str();
   const char* t2 = shown2.c_str();
   switch (code) {
-    case 1:
+    case MessageCode::MemoryShortage:
       logPrintf("# ERROR: memory shortage - could not allocate %ld bytes.\n", number1);
       noteLastingFailure("memory shortage");
       break;
-    case 8:
+    case MessageCode::ErrorInPatternOfArc:
       logWrite("#\n# ERROR in pattern of ARC.\n#\n");
       break;
-    case 9:
+    case MessageCode::AttrUnknown:
       logPrintf("#\n# WARNING: attr %s unknown - ignored.\n#\n", t1);
       break;
-    case 10:
+    case MessageCode::ReadingSection:
       logPrintf("# Reading %s section.\n", t1);
       break;
-    case 11:
+    case MessageCode::ReadingFile:
       logPrintf("#\n# Reading %s file.\n", t1);
       break;
-    case 12:
+    case MessageCode::UnrecognizedClearanceType:
       logPrintf("# ERROR: unrecognized clearance type %s.\n", t1);
       break;
-    case 13:
+    case MessageCode::CannotOpenFile:
       logPrintf("# ERROR: cannot open file %s for read access (%s).\n", t1, t2);
       break;
-    case 14:
+    case MessageCode::FileLineToken:
       logPrintf("# ERROR: file %s line %ld, token %ld = %s.\n", t1, number1, number2, t2);
       break;
-    case 15:
+    case MessageCode::LineContent:
       logPrintf("# Line content: %s\n", t1);
       break;
-    case 16:
+    case MessageCode::ReadingAborted:
       // The memory figure of the moment the reading was given up.
       logPrintf("# ERROR: reading of file %s aborted on line %ld.  %llu bytes free.\n", t1, number1,
                 static_cast<unsigned long long>(availableMemory()));
       break;
-    case 17:
+    case MessageCode::UnknownViaStyle:
       logPrintf("# ERROR: net %s's VIASTYLE attribute references unknown style: %s.\n", t1, t2);
       break;
-    case 18:
+    case MessageCode::NoBoardOutline:
       logWrite(
           "# ERROR: No board outline.  Make sure the board layer is enabled and the outline is "
           "contiguous.\n"
           "# (--board-extent uses the extent of the board's contents as its outline.)\n");
       break;
-    case 19:
+    case MessageCode::TextOnSignalLayerIgnored:
       logWrite("# WARNING: Text on signal layer ignored.\n");
       break;
     default:
-      logPrintf("# ERROR: Message %d not defined.\n", code);
+      logPrintf("# ERROR: Message %d not defined.\n", static_cast<int32_t>(code));
       break;
   }
 }

@@ -51,21 +51,43 @@ void startLogCapture();
 std::string takeLogCapture();
 void stopLogCapture();
 
+// The codes of the message catalogue, each named after what its text says.
+// Any other value of the underlying type is a code without a text.
+enum class MessageCode : int32_t {
+  MemoryShortage = 1,
+  ErrorInPatternOfArc = 8,
+  AttrUnknown = 9,
+  ReadingSection = 10,
+  ReadingFile = 11,
+  UnrecognizedClearanceType = 12,
+  CannotOpenFile = 13,
+  FileLineToken = 14,
+  LineContent = 15,
+  ReadingAborted = 16,
+  UnknownViaStyle = 17,
+  NoBoardOutline = 18,
+  TextOnSignalLayerIgnored = 19,
+};
+
 // Writes the catalogue text for `code`, filled in from the arguments the
-// catalogue lists for that code; the others are ignored. Codes above 100
-// write nothing. Message 16 prints the available-memory figure taken here.
-// A shortage whose size is not known is reported as message 1 with -1.
-//   1: number1 = the requested size          13: text1 the path, text2 the reason
-//   9, 10, 11, 12, 15: text1                  14: text1 source, number1 line,
-//   16: text1 source name, number1 line           number2 token number, text2 token
-//   17: text1 net or class name, text2 style name
-void logMessage(int32_t code, const char* text1 = nullptr, const char* text2 = nullptr,
+// catalogue lists for that code; the others are ignored. A code without a
+// text up to 100 writes "Message N not defined"; above 100 nothing.
+// ReadingAborted prints the available-memory figure taken here. A shortage
+// whose size is not known is reported as MemoryShortage with -1.
+//   MemoryShortage: number1 the requested size
+//   AttrUnknown, ReadingSection, ReadingFile, UnrecognizedClearanceType,
+//     LineContent: text1
+//   CannotOpenFile: text1 the path, text2 the reason
+//   FileLineToken: text1 source, number1 line, number2 token number, text2 token
+//   ReadingAborted: text1 source name, number1 line
+//   UnknownViaStyle: text1 net or class name, text2 style name
+void logMessage(MessageCode code, const char* text1 = nullptr, const char* text2 = nullptr,
                 long number1 = 0, long number2 = 0);
 
 // Why reading stopped. Every place that makes reading fail notes its reason
 // (no line end, no final period) at the moment it finds the fault; only the
 // first note counts until clearReadFailure(), so the failures a fault causes
-// on the way out add nothing. A memory shortage (message 1) notes itself.
+// on the way out add nothing. A memory shortage (MemoryShortage) notes itself.
 void noteReadFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a failure no reader goes on after (memory, a line that cannot
 // be held, a NUL byte, a read error): a TentativeRead does not forget it, and

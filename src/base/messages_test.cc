@@ -19,8 +19,11 @@ class Catalogue : public testing::Test {
   void TearDown() override { stopLogCapture(); }
 };
 
+// A code the catalogue has no text for.
+constexpr MessageCode Undefined(int32_t code) { return static_cast<MessageCode>(code); }
+
 struct MessageCase {
-  int32_t code;
+  MessageCode code;
   const char* text1;
   const char* text2;
   long number1;
@@ -30,42 +33,47 @@ struct MessageCase {
 
 TEST_F(Catalogue, EachCodePrintsItsTextWithTheListedValues) {
   const MessageCase cases[] = {
-      {1, "ignored", nullptr, 4096, 7,
+      {MessageCode::MemoryShortage, "ignored", nullptr, 4096, 7,
        "# ERROR: memory shortage - could not allocate 4096 bytes.\n"},
-      {8, nullptr, nullptr, 0, 0, "#\n# ERROR in pattern of ARC.\n#\n"},
-      {9, "Foo", nullptr, 0, 0, "#\n# WARNING: attr Foo unknown - ignored.\n#\n"},
-      {10, "library", nullptr, 0, 0, "# Reading library section.\n"},
-      {11, "cpu.pcb", nullptr, 0, 0, "#\n# Reading cpu.pcb file.\n"},
-      {12, "Silk", nullptr, 0, 0, "# ERROR: unrecognized clearance type Silk.\n"},
-      {13, "a b.pcb", "Permission denied", 0, 0,
+      {MessageCode::ErrorInPatternOfArc, nullptr, nullptr, 0, 0,
+       "#\n# ERROR in pattern of ARC.\n#\n"},
+      {MessageCode::AttrUnknown, "Foo", nullptr, 0, 0,
+       "#\n# WARNING: attr Foo unknown - ignored.\n#\n"},
+      {MessageCode::ReadingSection, "library", nullptr, 0, 0, "# Reading library section.\n"},
+      {MessageCode::ReadingFile, "cpu.pcb", nullptr, 0, 0, "#\n# Reading cpu.pcb file.\n"},
+      {MessageCode::UnrecognizedClearanceType, "Silk", nullptr, 0, 0,
+       "# ERROR: unrecognized clearance type Silk.\n"},
+      {MessageCode::CannotOpenFile, "a b.pcb", "Permission denied", 0, 0,
        "# ERROR: cannot open file a b.pcb for read access (Permission denied).\n"},
-      {14, "cpu.pcb", "(", 12, 3, "# ERROR: file cpu.pcb line 12, token 3 = (.\n"},
-      {15, "(net \"GND\"", nullptr, 0, 0, "# Line content: (net \"GND\"\n"},
-      {17, "CLK", "V9", 0, 0,
+      {MessageCode::FileLineToken, "cpu.pcb", "(", 12, 3,
+       "# ERROR: file cpu.pcb line 12, token 3 = (.\n"},
+      {MessageCode::LineContent, "(net \"GND\"", nullptr, 0, 0, "# Line content: (net \"GND\"\n"},
+      {MessageCode::UnknownViaStyle, "CLK", "V9", 0, 0,
        "# ERROR: net CLK's VIASTYLE attribute references unknown style: V9.\n"},
-      {18, nullptr, nullptr, 0, 0,
+      {MessageCode::NoBoardOutline, nullptr, nullptr, 0, 0,
        "# ERROR: No board outline.  Make sure the board layer is enabled and the outline is "
        "contiguous.\n"
        "# (--board-extent uses the extent of the board's contents as its outline.)\n"},
-      {19, "ignored", nullptr, 0, 0, "# WARNING: Text on signal layer ignored.\n"},
-      {5, nullptr, nullptr, 0, 0, "# ERROR: Message 5 not defined.\n"},
-      {2, nullptr, nullptr, 0, 0, "# ERROR: Message 2 not defined.\n"},
-      {20, nullptr, nullptr, 0, 0, "# ERROR: Message 20 not defined.\n"},
-      {100, nullptr, nullptr, 0, 0, "# ERROR: Message 100 not defined.\n"},
-      {0, nullptr, nullptr, 0, 0, "# ERROR: Message 0 not defined.\n"},
-      {-3, nullptr, nullptr, 0, 0, "# ERROR: Message -3 not defined.\n"},
-      {101, "x", "y", 1, 2, ""},
-      {5000, nullptr, nullptr, 0, 0, ""},
+      {MessageCode::TextOnSignalLayerIgnored, "ignored", nullptr, 0, 0,
+       "# WARNING: Text on signal layer ignored.\n"},
+      {Undefined(5), nullptr, nullptr, 0, 0, "# ERROR: Message 5 not defined.\n"},
+      {Undefined(2), nullptr, nullptr, 0, 0, "# ERROR: Message 2 not defined.\n"},
+      {Undefined(20), nullptr, nullptr, 0, 0, "# ERROR: Message 20 not defined.\n"},
+      {Undefined(100), nullptr, nullptr, 0, 0, "# ERROR: Message 100 not defined.\n"},
+      {Undefined(0), nullptr, nullptr, 0, 0, "# ERROR: Message 0 not defined.\n"},
+      {Undefined(-3), nullptr, nullptr, 0, 0, "# ERROR: Message -3 not defined.\n"},
+      {Undefined(101), "x", "y", 1, 2, ""},
+      {Undefined(5000), nullptr, nullptr, 0, 0, ""},
   };
   for (const MessageCase& c : cases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(static_cast<int32_t>(c.code));
     logMessage(c.code, c.text1, c.text2, c.number1, c.number2);
     EXPECT_EQ(takeLogCapture(), c.expected);
   }
 }
 
 TEST_F(Catalogue, AbortMessageCarriesSourceLineAndAMemoryFigure) {
-  logMessage(16, "cpu.pcb", nullptr, 41);
+  logMessage(MessageCode::ReadingAborted, "cpu.pcb", nullptr, 41);
   std::string text = takeLogCapture();
   const std::string head = "# ERROR: reading of file cpu.pcb aborted on line 41.  ";
   ASSERT_EQ(text.compare(0, head.size(), head), 0) << text;
@@ -76,7 +84,7 @@ TEST_F(Catalogue, AbortMessageCarriesSourceLineAndAMemoryFigure) {
 }
 
 TEST_F(Catalogue, MissingTextsPrintAsEmpty) {
-  logMessage(16, nullptr, nullptr, 0);
+  logMessage(MessageCode::ReadingAborted, nullptr, nullptr, 0);
   std::string text = takeLogCapture();
   EXPECT_EQ(text.rfind("# ERROR: reading of file  aborted on line 0.  ", 0), 0u) << text;
 }
@@ -91,7 +99,7 @@ TEST_F(Catalogue, ConsoleLinesJoinTheCapturedLogInOrder) {
 
 TEST_F(Catalogue, LongTextsAreWrittenWhole) {
   std::string name(3000, 'n');
-  logMessage(13, name.c_str(), "Is a directory");
+  logMessage(MessageCode::CannotOpenFile, name.c_str(), "Is a directory");
   EXPECT_EQ(takeLogCapture(),
             "# ERROR: cannot open file " + name + " for read access (Is a directory).\n");
 }
@@ -140,7 +148,7 @@ TEST_F(ReadFailureReason, ExpectedAndFoundTokens) {
 }
 
 TEST_F(ReadFailureReason, AMemoryShortageNotesItself) {
-  logMessage(1, nullptr, nullptr, 4096);
+  logMessage(MessageCode::MemoryShortage, nullptr, nullptr, 4096);
   EXPECT_EQ(readFailureReason(), "memory shortage");
 }
 
@@ -160,7 +168,7 @@ TEST_F(ReadFailureReason, ATentativeReadForgetsItsOwnNotesOnly) {
   {
     // A memory shortage is never taken back.
     TentativeRead dropped;
-    logMessage(1, nullptr, nullptr, 64);
+    logMessage(MessageCode::MemoryShortage, nullptr, nullptr, 64);
   }
   takeLogCapture();
   EXPECT_EQ(readFailureReason(), "memory shortage");

@@ -8,7 +8,7 @@
 
 char* copyString(std::string_view text) {
   if (text.size() >= static_cast<size_t>(INT32_MAX)) {
-    logMessage(1, nullptr, nullptr, -1);
+    logMessage(MessageCode::MemoryShortage, nullptr, nullptr, -1);
     return nullptr;
   }
   char* copy = static_cast<char*>(allocZeroed(static_cast<int32_t>(text.size() + 1)));

@@ -58,7 +58,7 @@ class BlockList {
   };
 
   // A new zero-filled record, the newest of the list; null when memory runs
-  // out (message 1 written).
+  // out (MemoryShortage written).
   T* add() {
     if (newest_ == nullptr || newest_->count == PerBlock) {
       Block* block = newRecord<Block>();

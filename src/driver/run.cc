@@ -114,7 +114,7 @@ int runSequence(int argc, const char* const* argv, Phase* phase, RunNames* names
     int error = 0;
     standardInput = openStandardInput(&error);
     if (standardInput == nullptr) {
-      logMessage(13, "standard input", errorText(error));
+      logMessage(MessageCode::CannotOpenFile, "standard input", errorText(error));
       return 1;
     }
   }
@@ -202,7 +202,7 @@ int runTranslator(int argc, const char* const* argv) {
       logWrite("# ERROR: memory shortage while writing the design file.\n");
     } else {
       // The size of the failed request is not known here.
-      logMessage(1, nullptr, nullptr, -1);
+      logMessage(MessageCode::MemoryShortage, nullptr, nullptr, -1);
       if (phase == Phase::Reading) logReadingAborted(names.inputName.c_str());
     }
   };

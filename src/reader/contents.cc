@@ -757,7 +757,7 @@ Shape* readText(int16_t layer) {
     return nullptr;
   }
   if (extent == nullptr || anchor == nullptr) {
-    logMessage(19);
+    logMessage(MessageCode::TextOnSignalLayerIgnored);
     return nullptr;
   }
   return textBox(layer, anchor, extent, justify, rotation, flipped);

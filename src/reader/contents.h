@@ -75,7 +75,7 @@ Shape* readArc(int16_t layer, int32_t onBoardLayer);
 // Called just after the keyword text: the box the text covers as a Polygon,
 // turned and justified as the item says. A text that cannot be read is
 // dropped (null) and the rest of it skipped, so that the drawing around it is
-// still read; a text without extent or anchor also writes message 19.
+// still read; a text without extent or anchor also writes TextOnSignalLayerIgnored.
 Shape* readText(int16_t layer);
 
 // Called just after the keyword planeObj: its pcbPoly outline as a

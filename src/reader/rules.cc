@@ -264,7 +264,7 @@ int applyToRuleSet(const AttrRow& row, RuleTarget target, const char* value) {
       // name does not.
       PadStyle* style = findPadStyle(value, viaDef);
       if (style == nullptr) {
-        logMessage(17, target.name, value);
+        logMessage(MessageCode::UnknownViaStyle, target.name, value);
         noteReadFailure("no via style named \"%s\"", value);
         return 1;
       }

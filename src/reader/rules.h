@@ -8,7 +8,7 @@
 struct RuleSet;
 
 // What an attr item applies to: the record's rules and its name (for
-// message 17); both null in the global context.
+// UnknownViaStyle); both null in the global context.
 struct RuleTarget {
   RuleSet* rules;
   const char* name;
@@ -18,7 +18,7 @@ struct RuleTarget {
 // consumes the item through its ")".
 int readAttrItem(RuleContext context, RuleTarget target);
 // Applies one key/value pair. Non-zero only for a VIASTYLE naming no via
-// style (message 17), a text that cannot be copied, or unknown units.
+// style (UnknownViaStyle), a text that cannot be copied, or unknown units.
 int applyRuleAttribute(RuleContext context, RuleTarget target, const char* key, const char* value);
 // Called right after the keyword globalAttrs.
 int readGlobalAttrs();

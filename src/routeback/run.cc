@@ -349,7 +349,7 @@ int runRouteBack(int argc, const char* const* argv) {
       return;
     }
     // The size of the failed request is not known here.
-    logMessage(1, nullptr, nullptr, -1);
+    logMessage(MessageCode::MemoryShortage, nullptr, nullptr, -1);
     if (phase == Phase::ReadingBoard) logReadingAborted(names.inputName.c_str());
     if (phase == Phase::ReadingSession) logReadingAborted(names.moreInputs[0].c_str());
   };

@@ -90,7 +90,7 @@ int peekByte(CharSource& s) {
 bool appendToLine(TokenReader& r, char c) {
   if (r.lineText.size() >= MaxLineLength) {
     noteLastingFailure("a line longer than %zu characters cannot be held", MaxLineLength);
-    logMessage(1, nullptr, nullptr, static_cast<long>(MaxLineLength));
+    logMessage(MessageCode::MemoryShortage, nullptr, nullptr, static_cast<long>(MaxLineLength));
     r.outOfMemory = true;
     r.table.count = 0;
     r.table.splitFrom = -1;
@@ -222,7 +222,7 @@ int pushFileSource(const char* path) {
   int error = 0;
   FILE* file = openFileForReading(path, &error);
   if (file == nullptr) {
-    logMessage(13, path != nullptr ? path : "", errorText(error));
+    logMessage(MessageCode::CannotOpenFile, path != nullptr ? path : "", errorText(error));
     // The caller may name the reason too.
     errno = error;
     return 1;
@@ -472,5 +472,5 @@ void logReadingAborted(const char* nameIfNone) {
   if (source[0] == '\0' && nameIfNone != nullptr) source = nameIfNone;
   long line = static_cast<long>(currentLineNumber());
   logReadFailure(source, line);
-  logMessage(16, source, nullptr, line);
+  logMessage(MessageCode::ReadingAborted, source, nullptr, line);
 }

@@ -17,7 +17,7 @@ inline TokenReader& tokenReader() { return tokenReaderState; }
 // Closes every source and starts a fresh reader (tests, the benchmark).
 void resetTokenReader();
 
-// Opens `path` and pushes it with the file defaults; message 13 with the
+// Opens `path` and pushes it with the file defaults; CannotOpenFile with the
 // system's reason, and 1, when it cannot be opened or is a directory (errno
 // then holds the reason).
 int pushFileSource(const char* path);
@@ -44,7 +44,7 @@ void setReaderSettings(int32_t statementMode, int32_t blanksSplitQuoted, int32_t
 void setQuotesSpanLines(bool on);
 
 // Reads lines until one gives at least one token; 0 then, 1 otherwise.
-// A line that cannot be held (message 1), a NUL byte or a failed read
+// A line that cannot be held (MemoryShortage), a NUL byte or a failed read
 // (`cannot read NAME (REASON)`; its reason noted)
 // fails the source: no further line is given until it is popped, and
 // readerFailed() tells the end of the input from that failure.
@@ -64,7 +64,7 @@ const char* currentSourceName();
 FileIdentity currentSourceIdentity();
 int32_t currentLineNumber();
 
-// The reason line and the abort line (message 16) of a failed read, both
+// The reason line and the abort line (ReadingAborted) of a failed read, both
 // naming the current source and its line; `nameIfNone` is named instead
 // when no source could be opened.
 void logReadingAborted(const char* nameIfNone);

@@ -192,7 +192,7 @@ int writeExtentBoundary() {
     } else {
       logPrintf("# ERROR: %s: %s.\n", shownText(d.sourceName).c_str(), reason);
     }
-    logMessage(18);
+    logMessage(MessageCode::NoBoardOutline);
     return 1;
   }
   const Extents rectangle = withMargin(contents.box);
