@@ -17,7 +17,6 @@
 #include "reader/items.h"
 #include "tokens/sources.h"
 #include "writer/frame.h"
-#include "writer/lists.h"
 #include "writer/output.h"
 
 namespace {
@@ -227,5 +226,4 @@ void resetAllState() {
   resetLogStream();
   clearReadFailure();
   resetOutputStream();
-  resetListState();
 }

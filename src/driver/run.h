@@ -25,9 +25,10 @@ int runTranslator(int argc, const char* const* argv);
 
 // Starts every piece of process-wide state afresh: the fast-path switches
 // (all on), the design database and its arena, the token reader and the
-// current token, the log stream, the design file stream and the wrapped
-// list. Two runs in one process after this call behave as two runs of the
-// program.
+// current token, the session, the log stream and the output file. (What
+// the writer knows of one design file lives in that writing's own
+// WriterContext and texts.) Two runs in one process after this call behave
+// as two runs of the program.
 void resetAllState();
 
 #endif  // ORVEX_DRIVER_RUN_H_

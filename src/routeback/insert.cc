@@ -264,11 +264,11 @@ int writeRoutedBoard(const std::string& board, const std::vector<Insertion>& ins
   size_t from = 0;
   for (const Insertion& insertion : insertions) {
     const size_t at = static_cast<size_t>(insertion.at);
-    outWrite(bytes.substr(from, at - from));
-    outWrite(insertion.text);
+    writeOutputBytes(bytes.substr(from, at - from));
+    writeOutputBytes(insertion.text);
     from = at;
   }
-  outWrite(bytes.substr(from));
+  writeOutputBytes(bytes.substr(from));
   // An interruption leaves the routed board unfinished.
   if (interruptionSignal() != 0) {
     abandonOutputFile();

@@ -1,5 +1,6 @@
 #include "routeback/names.h"
 
+#include "base/text.h"
 #include "design/design.h"
 #include "design/layers.h"
 #include "design/netlist.h"
@@ -36,25 +37,25 @@ std::string sessionNameOf(std::string_view written) {
 BoardNames::BoardNames() {
   const Design& d = design();
   for (Net* net = d.nets; net != nullptr; net = net->next) {
-    file(nets_, designName(net->name != nullptr ? net->name : ""), net);
+    file(nets_, designName(orEmpty(net->name)), net);
   }
   for (const Layer* layer = d.layers; layer != nullptr; layer = layer->next) {
-    if (layer->type == SignalLayerType) {
-      file(layers_, designName(layer->name != nullptr ? layer->name : ""), layer);
-    }
+    if (layer->type == SignalLayerType) file(layers_, designName(orEmpty(layer->name)), layer);
   }
+  // Every padstack name at once: one style's alone takes all of them.
+  const PadstackNames padstacks;
   for (PadStyle* style = d.padStyles; style != nullptr; style = style->next) {
-    file(padstacks_, designName(writtenPadstackName(style)), style);
+    const std::string written = padstacks.of(style);
+    file(padstacks_, designName(written), style);
     // A turned or flipped free pad of the newer form is written on a form of
     // its style's padstack.
     if (!d.newerDialect) continue;
     for (int form = 1; form < FormCount; ++form) {
-      file(padstacks_, padstackFormName(style, form), style);
+      file(padstacks_, designName(padstackFormBase(written, form)), style);
     }
   }
   for (CompInst* inst = d.compInsts; inst != nullptr; inst = inst->next) {
-    file(components_, designName(inst->name != nullptr ? inst->name : "", NameKind::Component),
-         inst);
+    file(components_, designName(orEmpty(inst->name), NameKind::Component), inst);
   }
 }
 

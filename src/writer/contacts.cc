@@ -22,7 +22,6 @@
 #include "writer/forms.h"
 #include "writer/library.h"
 #include "writer/network.h"
-#include "writer/output.h"
 #include "writer/placement.h"
 #include "writer/resolution.h"
 #include "writer/shapes.h"
@@ -435,27 +434,15 @@ void intoFrame(const Frame& frame, double dx, double dy, double* x, double* y) {
 // True when the style's padstack, as written in that form, holds the point
 // (in its frame) on the copper of its shape for the style layer `layer`.
 bool onPadstack(const PadStyle* style, int16_t layer, bool mirrored, double x, double y,
-                bool* hasCopper) {
-  // Wire ends meet the same few styles on the same few layers over and
-  // over: the last shape found is kept, per thread.
-  struct Found {
-    const PadStyle* style = nullptr;
-    int16_t layer = 0;
-    unsigned generation = 0;
-    bool hasForm = false;
-    Shape room{};
-    const Shape* shape = nullptr;
-  };
-  thread_local Found last;
-  if (last.style != style || last.layer != layer || last.generation != outputGeneration()) {
-    last.style = style;
-    last.layer = layer;
-    last.generation = outputGeneration();
-    last.shape = shapeForLayer(style, layer, &last.room);
-    last.hasForm = shapeHasForm(last.shape);
+                bool* hasCopper, ContactScratch* last) {
+  if (last->shape == nullptr || last->style != style || last->layer != layer) {
+    last->style = style;
+    last->layer = layer;
+    last->shape = shapeForLayer(style, layer, &last->room);
+    last->hasForm = shapeHasForm(last->shape);
   }
-  const Shape* shape = last.shape;
-  *hasCopper = last.hasForm;
+  const Shape* shape = last->shape;
+  *hasCopper = last->hasForm;
   if (!*hasCopper) return false;
   double dx = style->holeOffset != nullptr ? style->holeOffset->x : 0.0;
   double dy = style->holeOffset != nullptr ? style->holeOffset->y : 0.0;
@@ -580,7 +567,8 @@ ContactIndex::~ContactIndex() = default;
 
 bool ContactIndex::empty() const { return tables_->pinTable.empty() && tables_->viaTable.empty(); }
 
-EndContact ContactIndex::contactAt(const Net* net, int16_t layer, float x, float y) const {
+EndContact ContactIndex::contactAt(const Net* net, int16_t layer, float x, float y,
+                                   ContactScratch* scratch) const {
   const Tables& t = *tables_;
   EndContact result;
   if (net == nullptr || empty()) return result;
@@ -621,7 +609,8 @@ EndContact ContactIndex::contactAt(const Net* net, int16_t layer, float x, float
     double px = 0, py = 0;
     intoFrame(pin->frame, ex / steps, ey / steps, &px, &py);
     bool hasCopper = false;
-    const bool onIt = onPadstack(pin->style, padstackLayer, pin->mirrored, px, py, &hasCopper);
+    const bool onIt =
+        onPadstack(pin->style, padstackLayer, pin->mirrored, px, py, &hasCopper, scratch);
     if (!hasCopper) return;
     const double distance = std::sqrt(squared);
     if (distance <= MoveSteps) {
@@ -649,7 +638,7 @@ EndContact ContactIndex::contactAt(const Net* net, int16_t layer, float x, float
     double px = 0, py = 0;
     intoFrame(Unturned[form & 3], ex / steps, ey / steps, &px, &py);
     bool hasCopper = false;
-    const bool onIt = onPadstack(via->style, padstackLayer, flipped, px, py, &hasCopper);
+    const bool onIt = onPadstack(via->style, padstackLayer, flipped, px, py, &hasCopper, scratch);
     if (!hasCopper) return;
     // The router rounds both to whole steps.
     if (roundHalfUp(sx) == roundHalfUp(vx) && roundHalfUp(sy) == roundHalfUp(vy)) {

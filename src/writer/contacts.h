@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "design/shapes.h"
+
 struct Net;
+struct PadStyle;
 struct Point;
 
 // What a wire end needs.
@@ -29,6 +32,18 @@ struct EndContact {
 // A wire end this many steps of the resolution from a pin's centre, or
 // less, is moved onto it.
 constexpr double MoveSteps = 2.0;
+
+// What one thread's lookups keep from one to the next: wire ends meet the
+// same few styles on the same few layers over and over, so the padstack
+// shape found last is kept. One per thread (a wiring chunk's room); it
+// holds nothing of a ContactIndex, so it may serve several.
+struct ContactScratch {
+  const PadStyle* style = nullptr;
+  int16_t layer = 0;
+  bool hasForm = false;
+  Shape room{};
+  const Shape* shape = nullptr;
+};
 
 class ContactIndex {
  public:
@@ -48,8 +63,10 @@ class ContactIndex {
   // `layer` needs. A pin counts only where its padstack has copper on the
   // layer (a part on the back seen from there, its top and bottom layers
   // exchanged), a via only where its padstack has. Of several, the nearest
-  // centre wins. Safe on any number of threads at once.
-  EndContact contactAt(const Net* net, int16_t layer, float x, float y) const;
+  // centre wins. Safe on any number of threads at once, each with its own
+  // `scratch`.
+  EndContact contactAt(const Net* net, int16_t layer, float x, float y,
+                       ContactScratch* scratch) const;
 
  private:
   struct Tables;

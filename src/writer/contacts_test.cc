@@ -90,7 +90,8 @@ class ContactTest : public ::testing::Test {
   std::string at(int16_t layer, float x, float y, const Net* net = nullptr) {
     markPadstacksWithoutCopper();
     ContactIndex index;
-    EndContact contact = index.contactAt(net != nullptr ? net : sig, layer, x, y);
+    ContactScratch scratch;
+    EndContact contact = index.contactAt(net != nullptr ? net : sig, layer, x, y, &scratch);
     if (contact.kind == EndContact::None) return "none";
     char text[96];
     std::snprintf(text, sizeof text, "%s %g %g", contact.kind == EndContact::Move ? "move" : "join",
@@ -250,16 +251,18 @@ TEST_F(ContactTest, ManyPinsOfOneNetAreFoundByTheirPlaces) {
         style("BIG", makeShape({.type = Circle, .layer = SignalLayerRef, .width = 4000})), sig);
   markPadstacksWithoutCopper();
   ContactIndex index;
+  ContactScratch scratch;
   for (int16_t i = 0; i < 40; ++i) {
     for (int16_t j = 0; j < 40; ++j) {
-      EndContact near = index.contactAt(sig, 1, 100.0f * i + 0.01f, 100.0f * j);
+      EndContact near = index.contactAt(sig, 1, 100.0f * i + 0.01f, 100.0f * j, &scratch);
       ASSERT_EQ(near.kind, EndContact::Move) << i << " " << j;
       EXPECT_EQ(near.x, 100.0f * i);
       EXPECT_EQ(near.y, 100.0f * j);
-      EXPECT_EQ(index.contactAt(sig, 1, 100.0f * i + 50, 100.0f * j).kind, EndContact::None);
+      EXPECT_EQ(index.contactAt(sig, 1, 100.0f * i + 50, 100.0f * j, &scratch).kind,
+                EndContact::None);
     }
   }
-  EndContact onHuge = index.contactAt(sig, 1, 11900, 10000);
+  EndContact onHuge = index.contactAt(sig, 1, 11900, 10000, &scratch);
   EXPECT_EQ(onHuge.kind, EndContact::Join);
   EXPECT_EQ(onHuge.x, 10000);
 }
@@ -276,17 +279,19 @@ TEST_F(ContactTest, ManyViasAreFoundByTheirPlaces) {
   }
   markPadstacksWithoutCopper();
   ContactIndex index;
+  ContactScratch scratch;
   for (int16_t i = 0; i < Side; i += 7) {
     for (int16_t j = 0; j < Side; j += 5) {
       const Net* net = (i + j) % 2 == 0 ? sig : other;
-      EXPECT_EQ(index.contactAt(net, 1, 50.0f * i, 50.0f * j).kind, EndContact::None);
-      EndContact joined = index.contactAt(net, 1, 50.0f * i + 6, 50.0f * j - 6);
+      EXPECT_EQ(index.contactAt(net, 1, 50.0f * i, 50.0f * j, &scratch).kind, EndContact::None);
+      EndContact joined = index.contactAt(net, 1, 50.0f * i + 6, 50.0f * j - 6, &scratch);
       ASSERT_EQ(joined.kind, EndContact::Join) << i << " " << j;
       EXPECT_EQ(joined.x, 50.0f * i);
       EXPECT_EQ(joined.y, 50.0f * j);
       // The neighbour 50 away is of the other net, and the copper of this
       // one ends 10 from its centre.
-      EXPECT_EQ(index.contactAt(net, 1, 50.0f * i + 25, 50.0f * j).kind, EndContact::None);
+      EXPECT_EQ(index.contactAt(net, 1, 50.0f * i + 25, 50.0f * j, &scratch).kind,
+                EndContact::None);
     }
   }
 }

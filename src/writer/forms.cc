@@ -40,8 +40,9 @@ void turn(float* x, float* y, int turns) {
 
 }  // namespace
 
-void writePadstackFormEntry(const Shape* shape, const Layer* layer, const PadStyle* style, int form,
-                            const Layer* top, const Layer* bottom) {
+void writePadstackFormEntry(DesignText& out, const Shape* shape, const Layer* layer,
+                            const PadStyle* style, int form, const Layer* top,
+                            const Layer* bottom) {
   float dx = style->holeOffset != nullptr ? style->holeOffset->x : 0.0f;
   float dy = style->holeOffset != nullptr ? style->holeOffset->y : 0.0f;
   Shape copy = *shape;
@@ -75,9 +76,9 @@ void writePadstackFormEntry(const Shape* shape, const Layer* layer, const PadSty
       copy.mirrored = 0;
     }
   }
-  outWrite("   (shape\n");
-  writeShape(&copy, dx, dy);
-  outWrite(")\n");
+  out.write("   (shape\n");
+  writeShape(out, &copy, dx, dy);
+  out.write(")\n");
 }
 
 bool quarterTurns(float rotation, int* turns) {
@@ -98,10 +99,14 @@ int ownPadstackForm(const FreePad* pad) {
   return turns;
 }
 
-std::string padstackFormName(const PadStyle* style, int form) {
+std::string padstackFormBase(std::string_view written, int form) {
   static const char* const Turns[] = {"", "rot90__", "rot180__", "rot270__"};
   std::string name = Turns[form & 3];
   if ((form & FormFlipped) != 0) name += "flipped__";
-  name += writtenPadstackName(style);
-  return quoteName(name);
+  name += written;
+  return name;
+}
+
+std::string padstackFormName(DesignText& out, const PadStyle* style, int form) {
+  return quoteName(out, padstackFormBase(writtenPadstackName(out, style), form));
 }

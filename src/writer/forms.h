@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+class DesignText;
 
 struct FreePad;
 struct Layer;
@@ -25,10 +28,13 @@ bool quarterTurns(float rotation, int* turns);
 // rotation is not a quarter), counted the other way round when flipped.
 int ownPadstackForm(const FreePad* pad);
 
-// The name of the style's padstack in that form, through quoteName:
-// "rot90__", "rot180__" or "rot270__", then "flipped__", then the style's
-// written padstack name (writtenPadstackName).
-std::string padstackFormName(const PadStyle* style, int form);
+// The name of a padstack in that form before the name rule: "rot90__",
+// "rot180__" or "rot270__", then "flipped__", then `written`, the style's
+// written padstack name (writtenPadstackName). Pure.
+std::string padstackFormBase(std::string_view written, int form);
+// padstackFormBase of the style's written name in the writing of `out`,
+// through quoteName.
+std::string padstackFormName(DesignText& out, const PadStyle* style, int form);
 
 // One shape entry of the style's padstack in that form: `shape`, the style's
 // shape for the routing layer `layer`, written as the padstack writer writes
@@ -37,7 +43,7 @@ std::string padstackFormName(const PadStyle* style, int form);
 // counterclockwise about the origin with the hole offset: ovals and rects
 // exchange width and height at an odd turn, polygon points are turned as
 // written.
-void writePadstackFormEntry(const Shape* shape, const Layer* layer, const PadStyle* style, int form,
-                            const Layer* top, const Layer* bottom);
+void writePadstackFormEntry(DesignText& out, const Shape* shape, const Layer* layer,
+                            const PadStyle* style, int form, const Layer* top, const Layer* bottom);
 
 #endif  // ORVEX_WRITER_FORMS_H_

@@ -80,21 +80,21 @@ TEST(PadstackFormName, TurnThenSideThenThePadstackName) {
   PadStyle* via = addStyle("V", viaDef | used | viaListed, 0, 0);
   addStyle("V", padDef, 0, 0);
   PadStyle* odd = addStyle("A (1)", padDef, 0, 0);
-  EXPECT_EQ(padstackFormName(via, 0), "QRZVIA_V");
-  EXPECT_EQ(padstackFormName(via, FormFlipped), "flipped__QRZVIA_V");
-  EXPECT_EQ(padstackFormName(via, 1), "rot90__QRZVIA_V");
-  EXPECT_EQ(padstackFormName(via, 2), "rot180__QRZVIA_V");
-  EXPECT_EQ(padstackFormName(via, FormFlipped + 3), "rot270__flipped__QRZVIA_V");
-  EXPECT_EQ(padstackFormName(odd, FormFlipped + 1), "\"rot90__flipped__A (1)\"");
+  EXPECT_EQ(padstackFormName(testText(), via, 0), "QRZVIA_V");
+  EXPECT_EQ(padstackFormName(testText(), via, FormFlipped), "flipped__QRZVIA_V");
+  EXPECT_EQ(padstackFormName(testText(), via, 1), "rot90__QRZVIA_V");
+  EXPECT_EQ(padstackFormName(testText(), via, 2), "rot180__QRZVIA_V");
+  EXPECT_EQ(padstackFormName(testText(), via, FormFlipped + 3), "rot270__flipped__QRZVIA_V");
+  EXPECT_EQ(padstackFormName(testText(), odd, FormFlipped + 1), "\"rot90__flipped__A (1)\"");
 }
 
 // The entry of `shape` on Top (layer 1) in each form, Bottom being layer 2.
 std::string entry(const Shape* shape, const PadStyle* style, int form) {
   const Layer* top = findLayerByNumber(1);
   const Layer* bottom = findLayerByNumber(2);
-  startOutputCapture();
-  writePadstackFormEntry(shape, top, style, form, top, bottom);
-  return takeOutputCapture();
+  startTestText();
+  writePadstackFormEntry(testText(), shape, top, style, form, top, bottom);
+  return takeTestText();
 }
 
 TEST(WritePadstackFormEntry, TurnsSizesOffsetsAndPointsCounterclockwise) {
@@ -159,7 +159,7 @@ TEST(ChoosePadstackForms, ATurnOrFlipThatKeepsTheCopperKeepsTheSimplerForm) {
     pad->rotation = c.rotation;
     pad->flipped = static_cast<int8_t>(c.flipped);
   }
-  choosePadstackForms();
+  choosePadstackForms(testText());
   // The list runs newest first.
   auto pad = design().freePads.begin();
   for (int i = static_cast<int>(std::size(cases)) - 1; i >= 0; --i, ++pad) {

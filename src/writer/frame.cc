@@ -12,6 +12,7 @@
 #include "writer/parser.h"
 #include "writer/placement.h"
 #include "writer/structure.h"
+#include "writer/text.h"
 #include "writer/wiring.h"
 
 int writeDesignFile(const char* inputName, const char* outputName, const FileIdentity& input) {
@@ -26,15 +27,18 @@ int writeDesignFile(const char* inputName, const char* outputName, const FileIde
     return reportUnwritable(outputName);
   }
   logPrintf("#\n# Writing design file %s.\n", shownOutputName(outputName).c_str());
-  outPrintf("(PCB %s\n", quoteName(inputName).c_str());
-  namePadstacks();
+  // The names of this design file, and its text on the way to the file.
+  WriterContext context;
+  DesignText out(context, DesignText::OutputFile);
+  out.printf("(PCB %s\n", quoteName(out, inputName).c_str());
+  namePadstacks(out);
 
-  int (*const sections[])() = {writeParserSection,    writeResolutionSection, writeStructureSection,
-                               writePlacementSection, writeLibrarySection,    writeNetworkSection,
-                               writeWiringSection};
-  for (int (*section)() : sections) {
-    int status = section();
-    if (status == 0 && outputNonFinite()) {
+  int (*const sections[])(DesignText&) = {
+      writeParserSection,  writeResolutionSection, writeStructureSection, writePlacementSection,
+      writeLibrarySection, writeNetworkSection,    writeWiringSection};
+  for (int (*section)(DesignText&) : sections) {
+    int status = section(out);
+    if (status == 0 && out.nonFinite()) {
       // A coordinate or size overflowed; the routers cannot read "inf" or "nan".
       logWrite("#\n# ERROR: a coordinate or size of the design is not a finite number.\n");
       status = 1;
@@ -42,19 +46,21 @@ int writeDesignFile(const char* inputName, const char* outputName, const FileIde
     // An interruption stops the design file between sections too.
     if (status != 0 || interruptionSignal() != 0) {
       // An incomplete design file never takes the output name.
+      out.flush();
       abandonOutputFile();
       return 1;
     }
   }
-  if (finishDesignFile(outputName) != 0) return 1;
+  if (finishDesignFile(out, outputName) != 0) return 1;
 
   logWrite("#\n# The ORVEX to Korvanth translation is complete.\n");
   logPrintf("# The Korvanth design file is %s.\n#\n", shownOutputName(outputName).c_str());
   return 0;
 }
 
-int finishDesignFile(const char* outputName) {
+int finishDesignFile(DesignText& out, const char* outputName) {
   if (outputName == nullptr) outputName = "";
-  outWrite(")\n");
+  out.write(")\n");
+  out.flush();
   return finishOutputFile(outputName);
 }

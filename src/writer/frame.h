@@ -4,6 +4,7 @@
 #define ORVEX_WRITER_FRAME_H_
 
 #include "base/platform.h"
+#include "writer/text.h"
 
 // Writes the whole design file named `outputName`, with "(PCB inputName".
 // 0 success, 1 failure (reported on the log). The file takes the name only
@@ -15,9 +16,10 @@
 // and 1 is returned without a line of its own: the run reports it.
 int writeDesignFile(const char* inputName, const char* outputName,
                     const FileIdentity& input = FileIdentity{});
-// Ends the open design file after its last section: checks that everything
-// written so far reached the file, writes the closing ")" line and closes it.
-// 0 success; 1 after "Unable to write to file" has gone to the log.
-int finishDesignFile(const char* outputName);
+// Ends the open design file after its last section: writes the closing ")"
+// line into `out` (the file's text), hands the text to the file, checks
+// that everything written reached it and closes it. 0 success; 1 after
+// "Unable to write to file" has gone to the log.
+int finishDesignFile(DesignText& out, const char* outputName);
 
 #endif  // ORVEX_WRITER_FRAME_H_

@@ -36,9 +36,10 @@ TEST_F(Frame, DesignFileThatCannotBeOpenedIsReported) {
 
 TEST_F(Frame, DesignFileOnAFullDiskIsNotReportedComplete) {
   ASSERT_TRUE(openOutputFile("/dev/full"));
-  outWrite("(PCB cpu.pcb\n");
-  EXPECT_EQ(writeParserSection(), 0);
-  EXPECT_EQ(finishDesignFile("/dev/full"), 1);
+  DesignText out(testText().context(), DesignText::OutputFile);
+  out.write("(PCB cpu.pcb\n");
+  EXPECT_EQ(writeParserSection(out), 0);
+  EXPECT_EQ(finishDesignFile(out, "/dev/full"), 1);
   EXPECT_EQ(takeLogCapture(),
             "# Writing parser section.\n\nUnable to write to file /dev/full (No space left on "
             "device)\n");
@@ -50,8 +51,9 @@ TEST_F(Frame, FinishedDesignFileEndsWithTheClosingLine) {
   ASSERT_GE(fd, 0);
   close(fd);
   ASSERT_TRUE(openOutputFile(path));
-  outWrite("(PCB cpu.pcb\n");
-  EXPECT_EQ(finishDesignFile(path), 0);
+  DesignText out(testText().context(), DesignText::OutputFile);
+  out.write("(PCB cpu.pcb\n");
+  EXPECT_EQ(finishDesignFile(out, path), 0);
   EXPECT_EQ(takeLogCapture(), "");
   FILE* file = std::fopen(path, "rb");
   ASSERT_NE(file, nullptr);

@@ -28,8 +28,8 @@ bool isRoutingLayer(const Layer* layer) {
 }
 
 // The mirrored padstack of a style that flipped pads use.
-std::string flippedName(const PadStyle* style) {
-  return quoteName("flipped__" + writtenPadstackName(style));
+std::string flippedName(DesignText& out, const PadStyle* style) {
+  return quoteName(out, "flipped__" + writtenPadstackName(out, style));
 }
 
 // Calls `entry(shape, layer)` for each routing layer on which the style has a
@@ -46,15 +46,15 @@ void forEachPadstackShape(const PadStyle* style, Entry&& entry) {
 }
 
 // The shape entries of the style in that form, each as its own text, sorted.
-std::vector<std::string> sortedFormEntries(const PadStyle* style, int form, const Layer* top,
-                                           const Layer* bottom) {
+std::vector<std::string> sortedFormEntries(DesignText& out, const PadStyle* style, int form,
+                                           const Layer* top, const Layer* bottom) {
   std::vector<std::string> entries;
   forEachPadstackShape(style, [&](const Shape* shape, const Layer* layer) {
-    std::string text;
-    startOutputDetour(&text);
-    writePadstackFormEntry(shape, layer, style, form, top, bottom);
-    stopOutputDetour();
-    entries.push_back(std::move(text));
+    DesignText entry(out.context());
+    writePadstackFormEntry(entry, shape, layer, style, form, top, bottom);
+    // A number that is not finite stops the design file here already.
+    if (entry.nonFinite()) out.markNonFinite();
+    entries.push_back(entry.take());
   });
   std::sort(entries.begin(), entries.end());
   return entries;
@@ -62,27 +62,27 @@ std::vector<std::string> sortedFormEntries(const PadStyle* style, int form, cons
 
 // The turned padstack forms of the style that free pads use (a bit per form
 // in `forms`), in form order.
-void writeTurnedForms(const PadStyle* style, unsigned forms, const Layer* top,
+void writeTurnedForms(DesignText& out, const PadStyle* style, unsigned forms, const Layer* top,
                       const Layer* bottom) {
   for (int form : {1, 2, 3, FormFlipped + 1, FormFlipped + 2, FormFlipped + 3}) {
     if ((forms & (1u << form)) == 0) continue;
-    outPrintf("  (padstack %s\n", padstackFormName(style, form).c_str());
+    out.printf("  (padstack %s\n", padstackFormName(out, style, form).c_str());
     forEachPadstackShape(style, [&](const Shape* shape, const Layer* layer) {
-      writePadstackFormEntry(shape, layer, style, form, top, bottom);
+      writePadstackFormEntry(out, shape, layer, style, form, top, bottom);
     });
-    outWrite("  )\n");
+    out.write("  )\n");
   }
 }
 
-void writePoint(const Point* point) {
-  outReal(point->x);
-  outChar(' ');
-  outReal(point->y);
+void writePoint(DesignText& out, const Point* point) {
+  out.real(point->x);
+  out.put(' ');
+  out.real(point->y);
 }
 
 // The package outline: the pattern's polygon on its outline layer, else the
 // box around its graphics, else nothing.
-void writeImageOutline(const PatternDef* pattern) {
+void writeImageOutline(DesignText& out, const PatternDef* pattern) {
   int outlineLayer = -1;
   if (pattern->outlineLayer != nullptr) {
     if (const Layer* layer = findLayer(pattern->outlineLayer)) outlineLayer = layer->number;
@@ -109,23 +109,23 @@ void writeImageOutline(const PatternDef* pattern) {
   if (outline != nullptr) {
     // An outline polygon without points draws no outline at all.
     if (outline->firstPoint == nullptr) return;
-    outWrite("   (outline (path Top 10");
+    out.write("   (outline (path Top 10");
     for (const Point* point = outline->firstPoint; point != nullptr; point = point->next) {
-      outWrite(point == outline->firstPoint ? " " : "\n             ");
-      writePoint(point);
+      out.write(point == outline->firstPoint ? " " : "\n             ");
+      writePoint(out, point);
     }
-    outWrite(")\n");
-    outWrite("   )\n");
+    out.write(")\n");
+    out.write("   )\n");
   } else if (minX < maxX && minY < maxY) {
-    outWrite("   (outline (rect Top ");
-    outReal(minX);
-    outChar(' ');
-    outReal(minY);
-    outChar(' ');
-    outReal(maxX);
-    outChar(' ');
-    outReal(maxY);
-    outWrite("))\n");
+    out.write("   (outline (rect Top ");
+    out.real(minX);
+    out.put(' ');
+    out.real(minY);
+    out.put(' ');
+    out.real(maxX);
+    out.put(' ');
+    out.real(maxY);
+    out.write("))\n");
   }
 }
 
@@ -133,7 +133,7 @@ void writeImageOutline(const PatternDef* pattern) {
 // line of the library section.
 size_t pinsWithoutCopper = 0;
 
-void writeImagePins(const Image* image, const PatternDef* pattern) {
+void writeImagePins(DesignText& out, const Image* image, const PatternDef* pattern) {
   const Point* ref = pattern->refPoint;
   float rx = ref != nullptr ? ref->x : 0.0f;
   float ry = ref != nullptr ? ref->y : 0.0f;
@@ -147,11 +147,11 @@ void writeImagePins(const Image* image, const PatternDef* pattern) {
       continue;
     }
     if (pad->flipped) {
-      outPrintf("   (pin %s ", flippedName(pad->style).c_str());
+      out.printf("   (pin %s ", flippedName(out, pad->style).c_str());
     } else {
-      outWrite("   (pin ");
-      outWrite(quotedPadstackName(pad->style));
-      outChar(' ');
+      out.write("   (pin ");
+      out.write(quotedPadstackName(out, pad->style));
+      out.put(' ');
     }
     const char* pinName =
         image->compDef != nullptr ? findPinName(image->compDef, pad->padNum) : nullptr;
@@ -164,22 +164,22 @@ void writeImagePins(const Image* image, const PatternDef* pattern) {
       std::snprintf(text, sizeof text, "MiscPinDes%hd", miscPins);
       buffer = text;
     }
-    outPrintf("%s ", quoteName(buffer).c_str());
+    out.printf("%s ", quoteName(out, buffer).c_str());
     // The offset on whole steps of the resolution, as the router takes it.
-    outReal(roundToResolution(pad->location->x - rx));
-    outChar(' ');
-    outReal(roundToResolution(pad->location->y - ry));
-    outChar(' ');
+    out.real(roundToResolution(pad->location->x - rx));
+    out.put(' ');
+    out.real(roundToResolution(pad->location->y - ry));
+    out.put(' ');
     if (static_cast<double>(pad->rotation) > 0.0001) {
-      outWrite("(rotate ");
-      outReal(pad->flipped ? -pad->rotation : pad->rotation);
-      outChar(')');
+      out.write("(rotate ");
+      out.real(pad->flipped ? -pad->rotation : pad->rotation);
+      out.put(')');
     }
-    outWrite(")\n");
+    out.write(")\n");
   }
 }
 
-void writeImageKeepouts(const PatternDef* pattern) {
+void writeImageKeepouts(DesignText& out, const PatternDef* pattern) {
   for (const Shape* shape = pattern->keepouts; shape != nullptr; shape = shape->next) {
     if (shape->layer != SignalLayerRef) {
       const Layer* layer = findLayerByNumber(shape->layer);
@@ -187,25 +187,25 @@ void writeImageKeepouts(const PatternDef* pattern) {
     }
     if (!shapeHasForm(shape)) continue;
     for (const char* kind : {"via_keepout", "wire_keepout", "bend_keepout"}) {
-      outPrintf("   (%s\n", kind);
-      writeShape(shape, 0.0f, 0.0f);
-      outWrite("\n   )\n");
+      out.printf("   (%s\n", kind);
+      writeShape(out, shape, 0.0f, 0.0f);
+      out.write("\n   )\n");
     }
   }
 }
 
 }  // namespace
 
-int writeLibrarySection() {
+int writeLibrarySection(DesignText& out) {
   logWrite("# Writing library section.\n");
   markPadstacksWithoutCopper();
   // Turned and flipped free pads of the newer form get padstacks of their own.
-  if (design().newerDialect) choosePadstackForms();
-  outWrite(" (library \n");
+  if (design().newerDialect) choosePadstackForms(out);
+  out.write(" (library \n");
   pinsWithoutCopper = 0;
-  if (writeImages() != 0) return 1;
-  if (writePadstacks() != 0) return 1;
-  outWrite(" )\n");
+  if (writeImages(out) != 0) return 1;
+  if (writePadstacks(out) != 0) return 1;
+  out.write(" )\n");
   reportPadstacksWithoutCopper(pinsWithoutCopper);
   return 0;
 }
@@ -246,7 +246,7 @@ void reportPadstacksWithoutCopper(size_t pins) {
             pins == 1 ? "pad" : "pads", vias, vias == 1 ? "via" : "vias");
 }
 
-void choosePadstackForms() {
+void choosePadstackForms(DesignText& out) {
   const Layer* top = nullptr;
   const Layer* bottom = nullptr;
   findTopAndBottom(&top, &bottom);
@@ -258,30 +258,30 @@ void choosePadstackForms() {
     const int own = ownPadstackForm(&pad);
     auto [entry, inserted] = chosen.try_emplace(std::make_pair(pad.style, own), 0);
     if (inserted) {
-      const std::vector<std::string> wanted = sortedFormEntries(pad.style, own, top, bottom);
+      const std::vector<std::string> wanted = sortedFormEntries(out, pad.style, own, top, bottom);
       // A turn or flip that leaves the copper as it was keeps a simpler form.
       int form = 0;
-      while (form != own && sortedFormEntries(pad.style, form, top, bottom) != wanted) ++form;
+      while (form != own && sortedFormEntries(out, pad.style, form, top, bottom) != wanted) ++form;
       entry->second = static_cast<int16_t>(form);
     }
     pad.padstackForm = entry->second;
   }
 }
 
-int writeImages() {
+int writeImages(DesignText& out) {
   for (const Image* image = design().images; image != nullptr; image = image->next) {
-    outPrintf("  (image %s\n", quoteName(image->name != nullptr ? image->name : "").c_str());
+    out.printf("  (image %s\n", quoteName(out, image->name != nullptr ? image->name : "").c_str());
     if (const PatternDef* pattern = image->pattern) {
-      writeImageOutline(pattern);
-      writeImagePins(image, pattern);
-      writeImageKeepouts(pattern);
+      writeImageOutline(out, pattern);
+      writeImagePins(out, image, pattern);
+      writeImageKeepouts(out, pattern);
     }
-    outWrite("  )\n");
+    out.write("  )\n");
   }
   return 0;
 }
 
-int writePadstacks() {
+int writePadstacks(DesignText& out) {
   const Layer* top = nullptr;
   const Layer* bottom = nullptr;
   findTopAndBottom(&top, &bottom);
@@ -300,9 +300,9 @@ int writePadstacks() {
     const unsigned forms = usedForms != formsUsed.end() ? usedForms->second : 0u;
     float dx = style->holeOffset != nullptr ? style->holeOffset->x : 0.0f;
     float dy = style->holeOffset != nullptr ? style->holeOffset->y : 0.0f;
-    outWrite("  (padstack ");
-    outWrite(quotedPadstackName(style));
-    outWrite("\n");
+    out.write("  (padstack ");
+    out.write(quotedPadstackName(out, style));
+    out.write("\n");
     for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
       if (!isRoutingLayer(layer)) continue;
       Shape copy{};
@@ -310,19 +310,19 @@ int writePadstacks() {
       // A shape that writes nothing gets no entry; the padstack may be left
       // with none.
       if (!shapeHasForm(shape)) continue;
-      outWrite("   (shape\n");
-      writeShape(shape, dx, dy);
-      outWrite(")\n");
+      out.write("   (shape\n");
+      writeShape(out, shape, dx, dy);
+      out.write(")\n");
     }
-    outWrite("  )\n");
+    out.write("  )\n");
     const bool pinsFlipped = (style->flags & usedFlipped) != 0;
     if (!pinsFlipped && (forms & (1u << FormFlipped)) == 0) {
-      writeTurnedForms(style, forms, top, bottom);
+      writeTurnedForms(out, style, forms, top, bottom);
       continue;
     }
     // Seen from the other side: each shape mirrored, top and bottom exchanged.
-    outPrintf("  (padstack %s\n", pinsFlipped ? flippedName(style).c_str()
-                                              : padstackFormName(style, FormFlipped).c_str());
+    out.printf("  (padstack %s\n", pinsFlipped ? flippedName(out, style).c_str()
+                                               : padstackFormName(out, style, FormFlipped).c_str());
     for (const Layer* layer = design().layers; layer != nullptr; layer = layer->next) {
       if (!isRoutingLayer(layer)) continue;
       Shape copy{};
@@ -337,12 +337,12 @@ int writePadstacks() {
         mirrored.layer = bottom->number;
       else if (layer == bottom && top != nullptr)
         mirrored.layer = top->number;
-      outWrite("   (shape\n");
-      writeShape(&mirrored, dx, dy);
-      outWrite(")\n");
+      out.write("   (shape\n");
+      writeShape(out, &mirrored, dx, dy);
+      out.write(")\n");
     }
-    outWrite("  )\n");
-    writeTurnedForms(style, forms, top, bottom);
+    out.write("  )\n");
+    writeTurnedForms(out, style, forms, top, bottom);
   }
   return 0;
 }

@@ -5,17 +5,19 @@
 #include <cstddef>
 #include <cstdint>
 
+class DesignText;
+
 struct Layer;
 struct PadStyle;
 struct Shape;
 
 // The images, then the padstacks; in a file of the newer form the padstack
 // forms of the free pads are chosen first. 0 success.
-int writeLibrarySection();
+int writeLibrarySection(DesignText& out);
 // For every free pad of the design, the first padstack form (in form order,
 // writer/forms.h) whose shape entries, as a sorted list of their texts, are
 // those of the pad's own form; kept in FreePad::padstackForm.
-void choosePadstackForms();
+void choosePadstackForms(DesignText& out);
 // The routing layers a flipped padstack exchanges: the last one named top
 // and the last one named bottom (any letter case); null where none is.
 void findTopAndBottom(const Layer** top, const Layer** bottom);
@@ -28,10 +30,10 @@ bool markPadstacksWithoutCopper();
 void reportPadstacksWithoutCopper(size_t pins);
 // One image per Image: its outline, pins and keepouts; a pin whose style
 // has no copper is left out.
-int writeImages();
+int writeImages(DesignText& out);
 // One padstack per used style that has copper, the flipped padstack of a style a flipped pin
 // or a free pad needs, then the turned forms free pads use (writer/forms.h).
-int writePadstacks();
+int writePadstacks(DesignText& out);
 // The style's shape on that layer number; a pseudo-layer shape is returned as
 // a copy placed on the layer. On a plane layer, a style whose plane shapes
 // connect to planes (Direct or a thermal) and whose copper goes through the

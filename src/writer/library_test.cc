@@ -81,8 +81,8 @@ TEST_F(LibraryTest, SmallOutlineFootprint) {
   addPin(chip, 2, "2");
   newImage("SO8", chip, so8);
 
-  EXPECT_EQ(writeLibrarySection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writeLibrarySection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (library \n"
             "  (image SO8\n"
             "   (outline (rect Top -100 -80 100 80))\n"
@@ -194,8 +194,8 @@ TEST_F(LibraryTest, ImageOutline) {
     p->outlineLayer = b.outlineLayer != nullptr ? copyString(b.outlineLayer) : nullptr;
     b.fill(&p->graphics);
     newImage("IMG", newCompDef("CD"), p);
-    EXPECT_EQ(writeImages(), 0);
-    EXPECT_EQ(takeOutputCapture(), std::string("  (image IMG\n") + b.expected + "  )\n") << b.what;
+    EXPECT_EQ(writeImages(testText()), 0);
+    EXPECT_EQ(takeTestText(), std::string("  (image IMG\n") + b.expected + "  )\n") << b.what;
   }
 }
 
@@ -217,8 +217,8 @@ TEST_F(LibraryTest, PinNamesAndPositions) {
   addPin(named, 6, "Y");  // the later map of a pad number wins
   newImage("PLAIN", newCompDef("BARE"), p);
   newImage("NAMED", named, p);
-  EXPECT_EQ(writeImages(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writeImages(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             "  (image NAMED\n"
             "   (pin \"ROUND 1\" Y 0 0 (rotate 0.001))\n"
             "   (pin \"flipped__(Default)\" MiscPinDes1 0 0 )\n"
@@ -250,8 +250,8 @@ TEST_F(LibraryTest, PinOffsetsAreRoundedToTheResolution) {
   addPin(cd, 1, "1");
   addPin(cd, 2, "2");
   newImage("IMG", cd, p);
-  writeImages();
-  EXPECT_EQ(takeOutputCapture(),
+  writeImages(testText());
+  EXPECT_EQ(takeTestText(),
             "  (image IMG\n"
             "   (pin R 2 0 0.01 (rotate 90))\n"
             "   (pin R 1 50.01 -0.01 )\n"
@@ -265,8 +265,8 @@ TEST_F(LibraryTest, FlippedPinOfAPlainStyle) {
   CompDef* cd = newCompDef("CD");
   addPin(cd, 1, "1");
   newImage("IMG", cd, p);
-  writeImages();
-  EXPECT_EQ(takeOutputCapture(),
+  writeImages(testText());
+  EXPECT_EQ(takeTestText(),
             "  (image IMG\n"
             "   (pin flipped__SMD 1 10 20 (rotate -45))\n"
             "  )\n");
@@ -290,8 +290,8 @@ TEST_F(LibraryTest, KeepoutsOnRoutingLayersAreWrittenThreeTimes) {
   // A keepout polygon without points keeps nothing out: no entries at all.
   addShape(&p->keepouts, makeShape({.type = Polygon, .layer = SignalLayerRef}));
   newImage("IMG", newCompDef("CD"), p);
-  writeImages();
-  EXPECT_EQ(takeOutputCapture(),
+  writeImages(testText());
+  EXPECT_EQ(takeTestText(),
             "  (image IMG\n"
             "   (via_keepout\n"
             "    (circle GND 8)\n"
@@ -342,8 +342,8 @@ TEST_F(LibraryTest, PadstacksWithoutCopperAreLeftOutWithTheirPins) {
   newFreePad(&design().freePads, 1, hollowVia, nullptr, 0, 0);
   newFreePad(&design().freePads, 1, full, nullptr, 0, 0);
   newFreePad(&design().freePads, 2, empty, nullptr, 0, 0);
-  EXPECT_EQ(writeLibrarySection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writeLibrarySection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (library \n"
             "  (image IMG2\n"
             "   (pin FULL 1 0 0 )\n"
@@ -374,7 +374,7 @@ TEST_F(LibraryTest, TheWarningCountsOnePadOrViaAsSuch) {
   addPad(p, 1, empty, 0, 0);
   newImage("IMG", newCompDef("CD"), p);
   newFreePad(&design().freePads, 1, empty, nullptr, 0, 0);
-  writeLibrarySection();
+  writeLibrarySection(testText());
   EXPECT_EQ(takeLogCapture(),
             "# Writing library section.\n"
             "# WARNING: 1 pad and 1 via use padstacks without copper and were left out.\n");
@@ -382,8 +382,8 @@ TEST_F(LibraryTest, TheWarningCountsOnePadOrViaAsSuch) {
   startFresh();
   addLayer("Top", 1, SignalLayerType);
   padStyle("EMPTY");
-  writeLibrarySection();
-  EXPECT_EQ(takeOutputCapture(), " (library \n )\n");
+  writeLibrarySection(testText());
+  EXPECT_EQ(takeTestText(), " (library \n )\n");
   EXPECT_EQ(takeLogCapture(), "# Writing library section.\n");
 }
 
@@ -446,8 +446,8 @@ TEST_F(PadstackTest, ShapesPerRoutingLayer) {
   PadStyle* beside = padStyle("BESIDE");
   addShape(&beside->shapes, makeShape({.type = 0, .layer = 1, .width = 10, .height = 10}));
   addShape(&beside->shapes, makeShape({.type = Rect, .layer = 4, .width = 10, .height = 10}));
-  EXPECT_EQ(writePadstacks(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writePadstacks(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             "  (padstack BESIDE\n"
             "   (shape\n"
             "    (rect Bottom -5 -5 5 5))\n"
@@ -494,8 +494,8 @@ TEST_F(PadstackTest, PadsThroughTheBoardThatConnectTakeTheirFirstShapeOnPlanes) 
   smd->planeConnection = PlaneConnected;
   addShape(&smd->shapes, makeShape({.type = Rect, .layer = 1, .width = 24, .height = 60}));
   addShape(&smd->shapes, makeShape({.type = Circle, .layer = PowerLayerRef, .width = 80}));
-  EXPECT_EQ(writePadstacks(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writePadstacks(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             "  (padstack SMD\n"
             "   (shape\n"
             "    (rect Top -12 -30 12 30))\n"
@@ -559,8 +559,8 @@ TEST_F(PadstackTest, ViaStyleSharingAPadStyleName) {
   addShape(&pad->shapes, makeShape({.type = Circle, .layer = 1, .width = 20}));
   PadStyle* via = padStyle("V", viaDef | used);
   addShape(&via->shapes, makeShape({.type = Circle, .layer = 1, .width = 30}));
-  writePadstacks();
-  EXPECT_EQ(takeOutputCapture(),
+  writePadstacks(testText());
+  EXPECT_EQ(takeTestText(),
             "  (padstack QRZVIA_V\n"
             "   (shape\n"
             "    (circle Top 30))\n"
@@ -597,8 +597,8 @@ TEST_F(PadstackTest, FlippedPadstackExchangesTopAndBottom) {
     Shape* polygon = makeShape({.type = Polygon, .layer = 4, .points = {{2, 1}, {10, 1}, {10, 5}}});
     addShape(&style->shapes, rectFirst ? rect : polygon);
     addShape(&style->shapes, rectFirst ? polygon : rect);
-    writePadstacks();
-    EXPECT_EQ(takeOutputCapture(), FlippedRectAndPolygon) << rectFirst;
+    writePadstacks(testText());
+    EXPECT_EQ(takeTestText(), FlippedRectAndPolygon) << rectFirst;
     EXPECT_EQ(rect->layer, 1);
     EXPECT_EQ(polygon->layer, 4);
     EXPECT_EQ(polygon->mirrored, 0);
@@ -611,8 +611,8 @@ TEST_F(PadstackTest, FlippedPadstackOfPseudoLayerShapes) {
   addShape(&style->shapes, makeShape({.type = Circle, .layer = SignalLayerRef, .width = 30}));
   addShape(&style->shapes,
            makeShape({.type = Polygon, .layer = PowerLayerRef, .points = {{4, 4}}}));
-  writePadstacks();
-  EXPECT_EQ(takeOutputCapture(),
+  writePadstacks(testText());
+  EXPECT_EQ(takeTestText(),
             "  (padstack \"(Default)\"\n"
             "   (shape\n"
             "    (circle Top 30 0 3))\n"
@@ -644,8 +644,8 @@ TEST_F(LibraryTest, FlippedPadstackWithoutTopOrBottomKeepsEveryLayer) {
   PadStyle* style = padStyle("FLIP", padDef | used | usedFlipped);
   addShape(&style->shapes, makeShape({.type = Polygon, .layer = 1, .points = {{2, 1}}}));
   addShape(&style->shapes, makeShape({.type = Rect, .layer = 2, .width = 10, .height = 20}));
-  writePadstacks();
-  EXPECT_EQ(takeOutputCapture(),
+  writePadstacks(testText());
+  EXPECT_EQ(takeTestText(),
             "  (padstack FLIP\n"
             "   (shape\n"
             "    (polygon Front 0\n"

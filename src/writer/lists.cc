@@ -1,38 +1,32 @@
 #include "writer/lists.h"
 
-#include <cstdint>
+#include <cmath>
 
-#include "writer/output.h"
-
-namespace {
-
-// The open wrapped list: the length of its line so far and the indent of
-// its continuation lines. A thread that formats part of a section has its
-// own.
-struct ListState {
-  int16_t column = 0;
-  int16_t indent = 0;
-};
-thread_local ListState list;
-
-}  // namespace
-
-void writeListHead(std::string_view head) {
+void writeListHead(DesignText& out, std::string_view head) {
+  DesignText::ListState& list = out.list();
   list.column = static_cast<int16_t>(head.size());
   list.indent = list.column;
-  outWrite(head);
+  out.write(head);
 }
 
-void writeListItem(std::string_view item) {
+void writeListItem(DesignText& out, std::string_view item) {
+  DesignText::ListState& list = out.list();
   int column = list.column + static_cast<int>(item.size()) + 1;
   if (column > 75) {
-    outChar('\n');
-    for (int i = 0; i < list.indent; ++i) outChar(' ');
+    out.put('\n');
+    for (int i = 0; i < list.indent; ++i) out.put(' ');
     column = list.indent + static_cast<int>(item.size()) + 1;
   }
   list.column = static_cast<int16_t>(column);
-  outChar(' ');
-  outWrite(item);
+  out.put(' ');
+  out.write(item);
 }
 
-void resetListState() { list = ListState{}; }
+void writeListItem(DesignText& out, float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    out.markNonFinite();
+    return;
+  }
+  char item[RealPairTextSize];
+  writeListItem(out, std::string_view(item, formatRealPair(item, x, y)));
+}

@@ -71,30 +71,29 @@ void appendName(std::string* text, std::string_view name, uint8_t seen, NameKind
   if (quotes) *text += '"';
 }
 
-// The names already told in the log as changed, for the design file being
-// written. Only names that are changed come here, so a lock costs nothing
-// on the common way.
-struct ToldNames {
-  std::mutex mutex;
-  unsigned generation = 0;
-  bool used = false;
-  std::unordered_set<std::string> names;
+}  // namespace
+
+struct WriterContext::State {
+  // The changed names the log has told. Only names that are changed come
+  // here, so a lock costs nothing on the common way.
+  std::mutex toldMutex;
+  std::unordered_set<std::string> told;
+
+  // The written padstack names, given when first asked for.
+  std::mutex padstackMutex;
+  std::unique_ptr<PadstackNames> padstacks;
+  std::unordered_set<const PadStyle*> renamedTold;
 };
 
-ToldNames& toldNames() {
-  static ToldNames told;
-  return told;
-}
+WriterContext::WriterContext() : state_(std::make_unique<State>()) {}
+WriterContext::~WriterContext() = default;
 
-void tellChanged(std::string_view name, const std::string& text) {
-  ToldNames& told = toldNames();
-  std::lock_guard<std::mutex> lock(told.mutex);
-  if (!told.used || told.generation != outputGeneration()) {
-    told.names.clear();
-    told.generation = outputGeneration();
-    told.used = true;
-  }
-  if (!told.names.emplace(name).second) return;
+namespace {
+
+void tellChanged(DesignText& out, std::string_view name, const std::string& text) {
+  WriterContext::State& state = out.context().state();
+  std::lock_guard<std::mutex> lock(state.toldMutex);
+  if (!state.told.emplace(name).second) return;
   logPrintf(
       "# WARNING: the name \"%s\" is written as %s in the design file (control characters "
       "become _, double quotes ').\n",
@@ -157,261 +156,158 @@ std::string designPinReference(std::string_view component, std::string_view pin)
 
 bool nameIsChanged(std::string_view name) { return (classesOf(name) & Replaced) != 0; }
 
-std::string quoteName(std::string_view name, NameKind kind) {
+std::string quoteName(DesignText& out, std::string_view name, NameKind kind) {
   const uint8_t seen = classesOf(name);
   std::string text;
   text.reserve(name.size() + 2);
   appendName(&text, name, seen, kind);
-  if ((seen & Replaced) != 0) tellChanged(name, text);
+  if ((seen & Replaced) != 0) tellChanged(out, name, text);
   return text;
 }
 
-std::string quotePinReference(std::string_view component, std::string_view pin) {
-  std::string text = quoteName(component, NameKind::Component);
+std::string quotePinReference(DesignText& out, std::string_view component, std::string_view pin) {
+  std::string text = quoteName(out, component, NameKind::Component);
   text += '-';
-  text += quoteName(pin, NameKind::Plain);
+  text += quoteName(out, pin, NameKind::Plain);
   return text;
 }
 
-std::string quoteWords(std::string_view text) {
+std::string quoteWords(DesignText& out, std::string_view text) {
   std::string words;
   forEachWord(text, [&](std::string_view word) {
     if (!words.empty()) words += ' ';
-    words += quoteName(word);
+    words += quoteName(out, word);
   });
   return words;
 }
 
-std::string quotePinWords(std::string_view text) {
+std::string quotePinWords(DesignText& out, std::string_view text) {
   std::string words;
   forEachWord(text, [&](std::string_view word) {
     if (!words.empty()) words += ' ';
     const size_t cut = pinWordCut(word);
     if (cut == std::string_view::npos) {
-      words += quoteName(word, NameKind::Component);
+      words += quoteName(out, word, NameKind::Component);
     } else {
-      words += quotePinReference(word.substr(0, cut), word.substr(cut + 1));
+      words += quotePinReference(out, word.substr(0, cut), word.substr(cut + 1));
     }
   });
   return words;
 }
 
-void outQuotedName(const char* name) {
+void writeQuotedName(DesignText& out, const char* name) {
   if (name == nullptr) return;
   const std::string_view text(name);
   // The common name needs neither quotes nor replacements: written as it is.
   if (!text.empty() && classesOf(text) == 0) {
-    outWrite(text);
+    out.write(text);
     return;
   }
-  outWrite(quoteName(text));
+  out.write(quoteName(out, text));
 }
 
 namespace {
 
-// The quoted names one thread has made for the design file being written:
-// an open-addressed table keyed by the record's address. The texts lie in
-// blocks that never move, each behind its length.
-class NameCache {
- public:
-  template <typename Make>
-  std::string_view find(const void* record, Make make) {
-    if (record == nullptr) return {};
-    if (generation_ != outputGeneration() || slots_.empty()) clear();
-    const size_t mask = slots_.size() - 1;
-    for (size_t i = slotOf(record);; i = (i + 1) & mask) {
-      const Slot& slot = slots_[i];
-      if (slot.record == record) return textAt(slot.text);
-      if (slot.record == nullptr) return add(i, record, make());
-    }
+std::string renamedLine(const PadStyle* style, int count, int definition, const std::string& name) {
+  const std::string shown = visibleText(style->name != nullptr ? style->name : "");
+  if (count == 2) {
+    return "# WARNING: style " + shown + " is defined twice; the second is written as " +
+           visibleText(name) + ".\n";
   }
-
- private:
-  struct Slot {
-    const void* record;
-    const char* text;  // behind its length (LengthSize bytes)
-  };
-  static constexpr unsigned FirstSlotBits = 10;
-  static constexpr size_t BlockSize = 16384;
-  static constexpr size_t LengthSize = sizeof(uint32_t);
-
-  size_t slotOf(const void* record) const {
-    // Records lie at least 8 bytes apart; the multiplication spreads them.
-    const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record) >> 3);
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - bits_));
-  }
-
-  static std::string_view textAt(const char* text) {
-    uint32_t length = 0;
-    std::memcpy(&length, text - LengthSize, LengthSize);
-    return {text, length};
-  }
-
-  void clear() {
-    generation_ = outputGeneration();
-    bits_ = FirstSlotBits;
-    slots_.assign(size_t{1} << bits_, Slot{nullptr, nullptr});
-    used_ = 0;
-    blocks_.clear();
-    room_ = 0;
-  }
-
-  std::string_view add(size_t slot, const void* record, const std::string& text) {
-    const char* copy = store(text);
-    slots_[slot] = Slot{record, copy};
-    if (++used_ * 2 > slots_.size()) grow();
-    return {copy, text.size()};
-  }
-
-  // A copy of the text behind its length; a long name has a block of its
-  // own.
-  const char* store(const std::string& text) {
-    const size_t size = LengthSize + text.size();
-    char* place = nullptr;
-    if (size > BlockSize / 4) {
-      blocks_.emplace_back(new char[size]);
-      place = blocks_.back().get();
-    } else {
-      if (size > room_) {
-        blocks_.emplace_back(new char[BlockSize]);
-        next_ = blocks_.back().get();
-        room_ = BlockSize;
-      }
-      place = next_;
-      next_ += size;
-      room_ -= size;
-    }
-    const uint32_t length = static_cast<uint32_t>(text.size());
-    std::memcpy(place, &length, LengthSize);
-    std::memcpy(place + LengthSize, text.data(), text.size());
-    return place + LengthSize;
-  }
-
-  void grow() {
-    std::vector<Slot> old(size_t{1} << (bits_ + 1), Slot{nullptr, nullptr});
-    old.swap(slots_);
-    ++bits_;
-    const size_t mask = slots_.size() - 1;
-    for (const Slot& entry : old) {
-      if (entry.record == nullptr) continue;
-      size_t i = slotOf(entry.record);
-      while (slots_[i].record != nullptr) i = (i + 1) & mask;
-      slots_[i] = entry;
-    }
-  }
-
-  unsigned generation_ = 0;
-  unsigned bits_ = 0;
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* next_ = nullptr;
-  size_t room_ = 0;
-};
-
-thread_local NameCache names;
-
-}  // namespace
-
-namespace {
-
-// The written padstack names of the used styles, for the design file being
-// written (outputGeneration).
-struct PadstackNames {
-  std::mutex mutex;
-  unsigned generation = 0;
-  bool given = false;
-  std::unordered_map<const PadStyle*, std::string> names;
-  std::unordered_set<const PadStyle*> told;  // renamed styles the log has told
-
-  // Gives every used style its padstack name, in the input's order: the
-  // first of a name keeps it, a later one takes the next suffix that no
-  // padstack of the design file has. Names are told apart as the design
-  // file writes them (after the name rule).
-  void give() {
-    if (!given || generation != outputGeneration()) told.clear();
-    generation = outputGeneration();
-    given = true;
-    names.clear();
-    std::vector<const PadStyle*> styles;
-    for (const PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
-      if ((style->flags & used) != 0) styles.push_back(style);
-    }
-    std::vector<std::string> bases;
-    bases.reserve(styles.size());
-    std::unordered_map<std::string, int> defined;  // by written text: how many styles
-    for (auto style = styles.rbegin(); style != styles.rend(); ++style) {
-      bases.push_back(padstackName(*style));
-      ++defined[designName(bases.back())];
-    }
-    std::unordered_set<std::string> taken;
-    for (const auto& entry : defined) taken.insert(entry.first);
-    std::unordered_map<std::string, int> seen;
-    for (size_t i = 0; i < bases.size(); ++i) {
-      const PadStyle* style = styles[styles.size() - 1 - i];
-      const std::string key = designName(bases[i]);
-      const int definition = ++seen[key];
-      if (definition == 1) {
-        names.emplace(style, bases[i]);
-        continue;
-      }
-      std::string name;
-      for (long suffix = 2;; ++suffix) {
-        name = bases[i] + "_" + std::to_string(suffix);
-        if (taken.insert(designName(name)).second) break;
-      }
-      if (told.insert(style).second) tell(style, defined[key], definition, name);
-      names.emplace(style, std::move(name));
-    }
-  }
-
-  static void tell(const PadStyle* style, int count, int definition, const std::string& name) {
-    const std::string shown = visibleText(style->name != nullptr ? style->name : "");
-    if (count == 2) {
-      logPrintf("# WARNING: style %s is defined twice; the second is written as %s.\n",
-                shown.c_str(), visibleText(name).c_str());
-    } else {
-      logPrintf("# WARNING: style %s is defined %d times; definition %d is written as %s.\n",
-                shown.c_str(), count, definition, visibleText(name).c_str());
-    }
-  }
-
-  std::string find(const PadStyle* style) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (!given || generation != outputGeneration()) give();
-    auto found = names.find(style);
-    // A style marked used since the names were given (a test builds its
-    // design as it goes) gets its name with the others'.
-    if (found == names.end() && (style->flags & used) != 0) {
-      give();
-      found = names.find(style);
-    }
-    return found != names.end() ? found->second : padstackName(style);
-  }
-};
-
-PadstackNames& padstackNames() {
-  static PadstackNames table;
-  return table;
+  return "# WARNING: style " + shown + " is defined " + std::to_string(count) +
+         " times; definition " + std::to_string(definition) + " is written as " +
+         visibleText(name) + ".\n";
 }
 
 }  // namespace
 
-std::string writtenPadstackName(const PadStyle* style) {
+// Every used style, in the input's order: the first of a name keeps it, a
+// later one takes the next suffix that no padstack of the design file has.
+// Names are told apart as the design file writes them (after the name
+// rule).
+PadstackNames::PadstackNames() {
+  std::vector<const PadStyle*> styles;
+  for (const PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
+    if ((style->flags & used) != 0) styles.push_back(style);
+  }
+  std::vector<std::string> bases;
+  bases.reserve(styles.size());
+  std::unordered_map<std::string, int> defined;  // by written text: how many styles
+  for (auto style = styles.rbegin(); style != styles.rend(); ++style) {
+    bases.push_back(padstackName(*style));
+    ++defined[designName(bases.back())];
+  }
+  std::unordered_set<std::string> taken;
+  for (const auto& entry : defined) taken.insert(entry.first);
+  std::unordered_map<std::string, int> seen;
+  for (size_t i = 0; i < bases.size(); ++i) {
+    const PadStyle* style = styles[styles.size() - 1 - i];
+    const std::string key = designName(bases[i]);
+    const int definition = ++seen[key];
+    if (definition == 1) {
+      names_.emplace(style, bases[i]);
+      continue;
+    }
+    std::string name;
+    for (long suffix = 2;; ++suffix) {
+      name = bases[i] + "_" + std::to_string(suffix);
+      if (taken.insert(designName(name)).second) break;
+    }
+    renamed_.push_back(Renamed{style, renamedLine(style, defined[key], definition, name)});
+    names_.emplace(style, std::move(name));
+  }
+}
+
+std::string PadstackNames::of(const PadStyle* style) const {
   if (style == nullptr || style->name == nullptr) return {};
-  return padstackNames().find(style);
+  auto found = names_.find(style);
+  return found != names_.end() ? found->second : padstackName(style);
 }
 
-void namePadstacks() {
-  PadstackNames& table = padstackNames();
-  std::lock_guard<std::mutex> lock(table.mutex);
-  table.give();
+bool PadstackNames::lacks(const PadStyle* style) const {
+  return style != nullptr && (style->flags & used) != 0 && names_.count(style) == 0;
 }
 
-std::string_view quotedPadstackName(const PadStyle* style) {
-  return names.find(style, [style] { return quoteName(writtenPadstackName(style)); });
+std::string writtenPadstackName(const PadStyle* style) { return PadstackNames().of(style); }
+
+namespace {
+
+// The names of the writing of `out`, given now when they were not yet, or
+// given again when a style was marked used since (a test builds its design
+// as it goes); each renamed style is told once. REQUIRES: the padstack
+// mutex is held.
+const PadstackNames& givenNames(WriterContext::State& state, const PadStyle* wanted) {
+  if (state.padstacks == nullptr || state.padstacks->lacks(wanted)) {
+    state.padstacks = std::make_unique<PadstackNames>();
+    for (const PadstackNames::Renamed& renamed : state.padstacks->renamed()) {
+      if (state.renamedTold.insert(renamed.style).second) logWrite(renamed.line);
+    }
+  }
+  return *state.padstacks;
 }
 
-std::string_view quotedLayerName(const Layer* layer) {
-  return names.find(layer, [layer] { return quoteName(orEmpty(layer->name)); });
+}  // namespace
+
+std::string writtenPadstackName(DesignText& out, const PadStyle* style) {
+  if (style == nullptr || style->name == nullptr) return {};
+  WriterContext::State& state = out.context().state();
+  std::lock_guard<std::mutex> lock(state.padstackMutex);
+  return givenNames(state, style).of(style);
+}
+
+void namePadstacks(DesignText& out) {
+  WriterContext::State& state = out.context().state();
+  std::lock_guard<std::mutex> lock(state.padstackMutex);
+  state.padstacks.reset();
+  givenNames(state, nullptr);
+}
+
+std::string_view quotedPadstackName(DesignText& out, const PadStyle* style) {
+  if (style == nullptr) return {};
+  return out.remembered(style, [&] { return quoteName(out, writtenPadstackName(out, style)); });
+}
+
+std::string_view quotedLayerName(DesignText& out, const Layer* layer) {
+  if (layer == nullptr) return {};
+  return out.remembered(layer, [&] { return quoteName(out, orEmpty(layer->name)); });
 }

@@ -13,8 +13,13 @@
 #define ORVEX_WRITER_NAMES_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "writer/text.h"
 
 struct Layer;
 struct PadStyle;
@@ -44,52 +49,100 @@ std::string designPinReference(std::string_view component, std::string_view pin)
 // byte or a double quote replaced), quotes aside.
 bool nameIsChanged(std::string_view name);
 
-// designName for the writer: the first time in a design file that a name
-// is changed (nameIsChanged), the log says so, once per name:
+// What one writing of a design file knows of its names: the written
+// padstack name of every used style, and the names the log has told as
+// changed. writeDesignFile makes one for the file it writes (a test makes
+// its own), and every DesignText of that writing refers to it, so that a
+// new design file starts afresh whatever records the design holds. The
+// functions below may be called on several threads at once for one
+// context: each thread with a text of its own.
+class WriterContext {
+ public:
+  WriterContext();
+  ~WriterContext();
+  WriterContext(const WriterContext&) = delete;
+  WriterContext& operator=(const WriterContext&) = delete;
+
+  struct State;
+  State& state() { return *state_; }
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// designName for the writer: the first time in a writing (the text's
+// WriterContext) that a name is changed (nameIsChanged), the log says so,
+// once per name:
 //   # WARNING: the name "A\tB" is written as A_B in the design file
 //   (control characters become _, double quotes ').
 // (one line; the name shown with its control bytes as \t, \n, \r, \xHH).
-std::string quoteName(std::string_view name, NameKind kind = NameKind::Plain);
+std::string quoteName(DesignText& out, std::string_view name, NameKind kind = NameKind::Plain);
 // The same for a pin reference (designPinReference).
-std::string quotePinReference(std::string_view component, std::string_view pin);
+std::string quotePinReference(DesignText& out, std::string_view component, std::string_view pin);
 
 // The words of an attribute text copied into a rule line (layer names,
 // keywords), split at white space, each through quoteName and joined by one
 // blank, so that no text can unbalance the file.
-std::string quoteWords(std::string_view text);
+std::string quoteWords(DesignText& out, std::string_view text);
 // The same for a text of pin references (COMPONENT-PIN words): each word is
 // cut at the "-" after which its first part names a component instance
 // (preferring one that has such a pin), else at its first "-", and written
 // as quotePinReference; a word without "-" is a component name.
-std::string quotePinWords(std::string_view text);
+std::string quotePinWords(DesignText& out, std::string_view text);
 
-// Writes quoteName(name) to the design file, an absent name being empty,
-// without building a string for a name written as it is: wires and vias
-// write their net names this way. (Remembering the text per net costs more
-// than making it again, since wires name their nets in no order and the
-// lookup misses the cache.)
-void outQuotedName(const char* name);
+// Writes quoteName(name) into `out`, an absent name being empty, without
+// building a string for a name written as it is: wires and vias write
+// their net names this way. (Remembering the text per net costs more than
+// making it again, since wires name their nets in no order and the lookup
+// misses the cache.)
+void writeQuotedName(DesignText& out, const char* name);
 
-// The name of the style's padstack in the design file before the name rule:
-// padstackName, unless a style written earlier in the input's order (a used
-// style, one whose padstack is written) has a padstack of that name; then
-// the name with the next free suffix "_N", N from 2. The names are given
-// once per design file (outputGeneration), when first asked for, and each
-// renamed style is told in the log:
-//   # WARNING: style NAME is defined twice; the second is written as NAME_2.
-// (for a third or later one: "is defined N times; definition K is written
-// as NAME_M."). Empty for null.
+// The written padstack names of the used styles of the design as it stands
+// (design()), given all at once: a style's padstackName, unless a style
+// written earlier in the input's order (a used style, one whose padstack is
+// written) has a padstack of that name (as the design file writes it); then
+// the name with the next free suffix "_N", N from 2. Pure: it tells nothing
+// and keeps nothing beyond itself, so another program can map the names of
+// a design file back.
+class PadstackNames {
+ public:
+  PadstackNames();
+  // The written name of `style`; padstackName for a style that is not used
+  // (or was marked used after the names were given); empty for null.
+  std::string of(const PadStyle* style) const;
+  // True when the names were given while `style`, marked used now, was not.
+  bool lacks(const PadStyle* style) const;
+  // The log lines about the renamed styles, in the input's order:
+  //   # WARNING: style NAME is defined twice; the second is written as NAME_2.
+  // (for a third or later one: "is defined N times; definition K is written
+  // as NAME_M.").
+  struct Renamed {
+    const PadStyle* style;
+    std::string line;
+  };
+  const std::vector<Renamed>& renamed() const { return renamed_; }
+
+ private:
+  std::unordered_map<const PadStyle*, std::string> names_;
+  std::vector<Renamed> renamed_;
+};
+
+// PadstackNames().of(style): for one style. It gives the names of every
+// style to find this one's: to map many, make one PadstackNames.
 std::string writtenPadstackName(const PadStyle* style);
+// The written name of the style's padstack in the writing of `out`: the
+// names are given once per writing, when first asked for, and each renamed
+// style is told in the log once.
+std::string writtenPadstackName(DesignText& out, const PadStyle* style);
 // Gives every padstack its name now, so that the log lines about renamed
 // styles stand where the design file begins.
-void namePadstacks();
+void namePadstacks(DesignText& out);
 
 // quoteName of the padstack's written name (writtenPadstackName) and of a
-// layer's name (an absent name being the empty name); empty for no record. Each text is made
-// once per record for every design file (outputGeneration) and thread; a
-// thread that formats part of a section may call these. The text stays
-// valid until the next design file is begun.
-std::string_view quotedPadstackName(const PadStyle* style);
-std::string_view quotedLayerName(const Layer* layer);
+// layer's name (an absent name being the empty name); empty for no record.
+// Each text is made once per record for `out` (DesignText::remembered) and
+// stays valid while `out` lives.
+std::string_view quotedPadstackName(DesignText& out, const PadStyle* style);
+std::string_view quotedLayerName(DesignText& out, const Layer* layer);
 
 #endif  // ORVEX_WRITER_NAMES_H_

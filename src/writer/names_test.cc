@@ -61,7 +61,7 @@ TEST_F(Names, EveryKindOfNameByTheOneRule) {
     EXPECT_EQ(designName(c.name), c.plain) << c.what;
     EXPECT_EQ(designName(c.name, NameKind::Component), c.component) << c.what;
     EXPECT_EQ(designName(c.name, NameKind::Listed), c.listed) << c.what;
-    EXPECT_EQ(quoteName(c.name), c.plain) << c.what;
+    EXPECT_EQ(quoteName(testText(), c.name), c.plain) << c.what;
     // Only a replaced byte changes a name; quotes alone do not.
     const bool changed = std::string_view(c.plain).find_first_of("_'") != std::string_view::npos &&
                          c.name.find_first_of("_'") == std::string::npos;
@@ -84,16 +84,17 @@ TEST_F(Names, PinReferencesQuoteEachPartAlone) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(designPinReference(c.component, c.pin), c.text) << c.component << " " << c.pin;
-    EXPECT_EQ(quotePinReference(c.component, c.pin), c.text) << c.component << " " << c.pin;
+    EXPECT_EQ(quotePinReference(testText(), c.component, c.pin), c.text)
+        << c.component << " " << c.pin;
   }
 }
 
 TEST_F(Names, EachChangedNameIsToldOncePerDesignFile) {
   takeLogCapture();
-  EXPECT_EQ(quoteName("A\tB"), "A_B");
-  EXPECT_EQ(quoteName("A\tB", NameKind::Listed), "\"A_B\"");
-  EXPECT_EQ(quotePinReference("U\"1", "A\tB"), "\"U'1\"-A_B");
-  EXPECT_EQ(quoteName("plain name"), "\"plain name\"");
+  EXPECT_EQ(quoteName(testText(), "A\tB"), "A_B");
+  EXPECT_EQ(quoteName(testText(), "A\tB", NameKind::Listed), "\"A_B\"");
+  EXPECT_EQ(quotePinReference(testText(), "U\"1", "A\tB"), "\"U'1\"-A_B");
+  EXPECT_EQ(quoteName(testText(), "plain name"), "\"plain name\"");
   // The pure function never logs.
   EXPECT_EQ(designName("x\ny"), "x_y");
   EXPECT_EQ(takeLogCapture(),
@@ -102,10 +103,10 @@ TEST_F(Names, EachChangedNameIsToldOncePerDesignFile) {
             "# WARNING: the name \"U\"1\" is written as \"U'1\" in the design file (control "
             "characters become _, double quotes ').\n");
   // A new design file tells them again.
-  startOutputCapture();
-  outQuotedName("A\tB");
-  outQuotedName("A\tB");
-  EXPECT_EQ(takeOutputCapture(), "A_BA_B");
+  startTestText();
+  writeQuotedName(testText(), "A\tB");
+  writeQuotedName(testText(), "A\tB");
+  EXPECT_EQ(takeTestText(), "A_BA_B");
   EXPECT_EQ(takeLogCapture(),
             "# WARNING: the name \"A\\tB\" is written as A_B in the design file (control "
             "characters become _, double quotes ').\n");
@@ -141,8 +142,8 @@ TEST_F(Names, AttributeTextsGoThroughTheRuleWordByWord) {
       {"U-1", "U-1", "U-1"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(quoteWords(c.text), c.words) << c.text;
-    EXPECT_EQ(quotePinWords(c.text), c.pins) << c.text;
+    EXPECT_EQ(quoteWords(testText(), c.text), c.words) << c.text;
+    EXPECT_EQ(quotePinWords(testText(), c.text), c.pins) << c.text;
   }
 }
 
@@ -151,19 +152,19 @@ TEST_F(Names, OutQuotedNameWritesTheQuotedTextOfAnyName) {
                          "GND)", "it's (x)", "\"q\"",   "a\tb", "U-1"};
   std::string expected;
   for (const char* name : names) {
-    outQuotedName(name);
-    outChar('|');
+    writeQuotedName(testText(), name);
+    testText().put('|');
     expected += designName(name) + "|";
   }
-  outQuotedName(nullptr);
-  EXPECT_EQ(takeOutputCapture(), expected);
+  writeQuotedName(testText(), nullptr);
+  EXPECT_EQ(takeTestText(), expected);
   // Names about as long as the output's room, and far longer.
   for (size_t length : {253u, 254u, 255u, 3000u, 100000u}) {
     for (const char* tail : {"", " ", ")", "\t"}) {
       std::string name(length, 'n');
       name += tail;
-      outQuotedName(name.c_str());
-      EXPECT_TRUE(takeOutputCapture() == designName(name)) << length << tail;
+      writeQuotedName(testText(), name.c_str());
+      EXPECT_TRUE(takeTestText() == designName(name)) << length << tail;
     }
   }
 }
@@ -183,18 +184,18 @@ TEST_F(Names, PadstackAndLayerNamesAreQuotedOncePerDesignFile) {
   }
   std::vector<std::string_view> first;
   for (size_t i = 0; i < styles.size(); ++i) {
-    first.push_back(quotedPadstackName(styles[i]));
-    ASSERT_EQ(first.back(), quoteName(names[i])) << names[i];
+    first.push_back(quotedPadstackName(testText(), styles[i]));
+    ASSERT_EQ(first.back(), quoteName(testText(), names[i])) << names[i];
   }
   // Asked again, each style gives the text made the first time.
   for (size_t i = 0; i < styles.size(); ++i) {
-    EXPECT_EQ(quotedPadstackName(styles[i]).data(), first[i].data()) << names[i];
+    EXPECT_EQ(quotedPadstackName(testText(), styles[i]).data(), first[i].data()) << names[i];
   }
-  EXPECT_EQ(quotedPadstackName(nullptr), "");
+  EXPECT_EQ(quotedPadstackName(testText(), nullptr), "");
   // Another thread makes texts of its own, the same.
   std::vector<std::string> seen;
   std::thread([&] {
-    for (PadStyle* style : styles) seen.emplace_back(quotedPadstackName(style));
+    for (PadStyle* style : styles) seen.emplace_back(quotedPadstackName(testText(), style));
   }).join();
   for (size_t i = 0; i < styles.size(); ++i) EXPECT_EQ(seen[i], first[i]) << names[i];
 
@@ -203,34 +204,34 @@ TEST_F(Names, PadstackAndLayerNamesAreQuotedOncePerDesignFile) {
   addPadStyleFlags(via, viaDef);
   PadStyle* pad = newPadStyle("(Round 60)");
   addPadStyleFlags(pad, padDef);
-  EXPECT_EQ(quotedPadstackName(via), "\"QRZVIA_(Round 60)\"");
-  EXPECT_EQ(quotedPadstackName(pad), "\"(Round 60)\"");
+  EXPECT_EQ(quotedPadstackName(testText(), via), "\"QRZVIA_(Round 60)\"");
+  EXPECT_EQ(quotedPadstackName(testText(), pad), "\"(Round 60)\"");
   Layer* layer = newLayer("Inner 1");
   Layer* unnamed = newLayer("");
   unnamed->name = nullptr;
-  EXPECT_EQ(quotedLayerName(layer), "\"Inner 1\"");
+  EXPECT_EQ(quotedLayerName(testText(), layer), "\"Inner 1\"");
   // A layer without a name has the empty name, which needs quotes.
-  EXPECT_EQ(quotedLayerName(unnamed), "\"\"");
-  EXPECT_EQ(quotedLayerName(nullptr), "");
+  EXPECT_EQ(quotedLayerName(testText(), unnamed), "\"\"");
+  EXPECT_EQ(quotedLayerName(testText(), nullptr), "");
 }
 
 TEST_F(Names, ANewDesignFileGetsNewTexts) {
   // A fresh start may put new records where the old ones were.
   Layer* layer = newLayer("Top");
   PadStyle* style = newPadStyle("V1");
-  EXPECT_EQ(quotedLayerName(layer), "Top");
-  EXPECT_EQ(quotedPadstackName(style), "V1");
+  EXPECT_EQ(quotedLayerName(testText(), layer), "Top");
+  EXPECT_EQ(quotedPadstackName(testText(), style), "V1");
   for (const char* name : {"Inner 1", "V (2)"}) {
     startFresh();
     layer = newLayer(name);
     style = newPadStyle(name);
-    EXPECT_EQ(quotedLayerName(layer), quoteName(name));
-    EXPECT_EQ(quotedPadstackName(style), quoteName(name));
+    EXPECT_EQ(quotedLayerName(testText(), layer), quoteName(testText(), name));
+    EXPECT_EQ(quotedPadstackName(testText(), style), quoteName(testText(), name));
   }
   // A new file on the same design is begun too.
-  startOutputCapture();
+  startTestText();
   layer->name = copyString("renamed layer");
-  EXPECT_EQ(quotedLayerName(layer), "\"renamed layer\"");
+  EXPECT_EQ(quotedLayerName(testText(), layer), "\"renamed layer\"");
 }
 
 // A used style of the given kind (viaDef or padDef), defined after the ones
@@ -255,19 +256,19 @@ TEST_F(Names, AStyleDefinedAgainTakesTheNextFreeSuffix) {
   // Names that the design file would write alike count as one name.
   PadStyle* tab = usedStyle("A\tB", padDef);
   PadStyle* underscore = usedStyle("A_B", padDef);
-  namePadstacks();
-  EXPECT_EQ(writtenPadstackName(p1), "P");
-  EXPECT_EQ(writtenPadstackName(p2), "P_3");
-  EXPECT_EQ(writtenPadstackName(taken), "P_2");
-  EXPECT_EQ(writtenPadstackName(p3), "P_4");
-  EXPECT_EQ(writtenPadstackName(unused), "P");  // written nowhere
-  EXPECT_EQ(writtenPadstackName(v1), "QRZVIA_V");
-  EXPECT_EQ(writtenPadstackName(v2), "QRZVIA_V_2");
-  EXPECT_EQ(writtenPadstackName(tab), "A\tB");
-  EXPECT_EQ(writtenPadstackName(underscore), "A_B_2");
-  EXPECT_EQ(writtenPadstackName(nullptr), "");
-  EXPECT_EQ(quotedPadstackName(underscore), "A_B_2");
-  EXPECT_EQ(quotedPadstackName(tab), "A_B");
+  namePadstacks(testText());
+  EXPECT_EQ(writtenPadstackName(testText(), p1), "P");
+  EXPECT_EQ(writtenPadstackName(testText(), p2), "P_3");
+  EXPECT_EQ(writtenPadstackName(testText(), taken), "P_2");
+  EXPECT_EQ(writtenPadstackName(testText(), p3), "P_4");
+  EXPECT_EQ(writtenPadstackName(testText(), unused), "P");  // written nowhere
+  EXPECT_EQ(writtenPadstackName(testText(), v1), "QRZVIA_V");
+  EXPECT_EQ(writtenPadstackName(testText(), v2), "QRZVIA_V_2");
+  EXPECT_EQ(writtenPadstackName(testText(), tab), "A\tB");
+  EXPECT_EQ(writtenPadstackName(testText(), underscore), "A_B_2");
+  EXPECT_EQ(writtenPadstackName(testText(), nullptr), "");
+  EXPECT_EQ(quotedPadstackName(testText(), underscore), "A_B_2");
+  EXPECT_EQ(quotedPadstackName(testText(), tab), "A_B");
   EXPECT_EQ(takeLogCapture(),
             "# WARNING: style P is defined 3 times; definition 2 is written as P_3.\n"
             "# WARNING: style P is defined 3 times; definition 3 is written as P_4.\n"
@@ -276,9 +277,29 @@ TEST_F(Names, AStyleDefinedAgainTakesTheNextFreeSuffix) {
             "# WARNING: the name \"A\\tB\" is written as A_B in the design file (control "
             "characters become _, double quotes ').\n");
   // Asked again in the same design file, nothing is told twice.
-  namePadstacks();
-  EXPECT_EQ(writtenPadstackName(p2), "P_3");
+  namePadstacks(testText());
+  EXPECT_EQ(writtenPadstackName(testText(), p2), "P_3");
   EXPECT_EQ(takeLogCapture(), "");
+  // Outside a writing the same names are given, and nothing is told.
+  const PadstackNames names;
+  for (const PadStyle* style : {p1, p2, taken, p3, unused, v1, v2, tab, underscore}) {
+    EXPECT_EQ(names.of(style), writtenPadstackName(testText(), style)) << style->name;
+    EXPECT_EQ(writtenPadstackName(style), names.of(style)) << style->name;
+  }
+  EXPECT_EQ(names.of(nullptr), "");
+  ASSERT_EQ(names.renamed().size(), 4u);
+  EXPECT_EQ(names.renamed()[2].style, v2);
+  EXPECT_EQ(names.renamed()[2].line,
+            "# WARNING: style V is defined twice; the second is written as QRZVIA_V_2.\n");
+  EXPECT_EQ(takeLogCapture(), "");
+  // A new design file tells them again.
+  startTestText();
+  EXPECT_EQ(writtenPadstackName(testText(), p1), "P");
+  EXPECT_EQ(takeLogCapture(),
+            "# WARNING: style P is defined 3 times; definition 2 is written as P_3.\n"
+            "# WARNING: style P is defined 3 times; definition 3 is written as P_4.\n"
+            "# WARNING: style V is defined twice; the second is written as QRZVIA_V_2.\n"
+            "# WARNING: style A_B is defined twice; the second is written as A_B_2.\n");
 }
 
 }  // namespace

@@ -179,74 +179,75 @@ const RuleLine RuleLines[] = {
 
 double wide(float value) { return static_cast<double>(value); }
 
-void writeLengthLine(const RuleSet* rules) {
+void writeLengthLine(DesignText& out, const RuleSet* rules) {
   if (!isSet(rules->maxLength) && !isSet(rules->minLength)) return;
   // An unset bound is written as -1, the maximum first.
   double maxLength = isSet(rules->maxLength) ? wide(rules->maxLength) : -1.0;
   double minLength = isSet(rules->minLength) ? wide(rules->minLength) : -1.0;
   if (isSet(rules->lengthGap)) {
-    outPrintf("   (circuit (length %g %g (gap %g)))\n", maxLength, minLength,
-              wide(rules->lengthGap));
+    out.printf("   (circuit (length %g %g (gap %g)))\n", maxLength, minLength,
+               wide(rules->lengthGap));
   } else {
-    outPrintf("   (circuit (length %g %g))\n", maxLength, minLength);
+    out.printf("   (circuit (length %g %g))\n", maxLength, minLength);
   }
 }
 
-void writeGroup(const RuleSet* rules, const RuleGroup& group) {
+void writeGroup(DesignText& out, const RuleSet* rules, const RuleGroup& group) {
   float gap = rules->*group.gap;
   if (rules->*group.checks == 0 || !isSet(gap)) return;
-  outWrite(group.offLine);
+  out.write(group.offLine);
   float bound = isSet(rules->*group.bound) ? rules->*group.bound : gap;
   if (group.weight != nullptr && isSet(rules->*group.weight)) {
-    outPrintf(group.weightedLine, wide(gap), wide(bound), static_cast<long>(rules->*group.weight));
+    out.printf(group.weightedLine, wide(gap), wide(bound), static_cast<long>(rules->*group.weight));
   } else {
-    outPrintf(group.plainLine, wide(gap), wide(bound));
+    out.printf(group.plainLine, wide(gap), wide(bound));
   }
 }
 
-void writeRuleLine(const RuleSet* rules, const RuleLine& line, std::string_view exposedPins) {
+void writeRuleLine(DesignText& out, const RuleSet* rules, const RuleLine& line,
+                   std::string_view exposedPins) {
   switch (line.kind) {
     case LineKind::Integer:
       if (isSet(rules->*line.integer))
-        outPrintf(line.format, static_cast<long>(rules->*line.integer));
+        out.printf(line.format, static_cast<long>(rules->*line.integer));
       break;
     case LineKind::Real:
-      if (isSet(rules->*line.real)) outPrintf(line.format, wide(rules->*line.real));
+      if (isSet(rules->*line.real)) out.printf(line.format, wide(rules->*line.real));
       break;
     case LineKind::Words:
       if (rules->*line.text != nullptr)
-        outPrintf(line.format, quoteWords(rules->*line.text).c_str());
+        out.printf(line.format, quoteWords(out, rules->*line.text).c_str());
       break;
     case LineKind::Pins: {
       // The expose line also names the pins that miss their net's plane.
       const bool expose = line.text == &RuleSet::exposePins && !exposedPins.empty();
       if (rules->*line.text == nullptr && !expose) break;
-      std::string pins = rules->*line.text != nullptr ? quotePinWords(rules->*line.text) : "";
+      std::string pins = rules->*line.text != nullptr ? quotePinWords(out, rules->*line.text) : "";
       if (expose) {
         if (!pins.empty()) pins += ' ';
         pins += exposedPins;
       }
-      outPrintf(line.format, pins.c_str());
+      out.printf(line.format, pins.c_str());
       break;
     }
     case LineKind::ViaStyle:
       // A via style without copper has no padstack in the library.
       if (rules->viaStyle != nullptr && !rules->viaStyle->withoutCopper) {
-        outPrintf(line.format, std::string(quotedPadstackName(rules->viaStyle)).c_str());
+        out.printf(line.format, std::string(quotedPadstackName(out, rules->viaStyle)).c_str());
       }
       break;
     case LineKind::Length:
-      writeLengthLine(rules);
+      writeLengthLine(out, rules);
       break;
     case LineKind::TJunction:
-      outWrite(rules->tJunctions != 0 ? "   (rule (tjunction on))\n"
-                                      : "   (rule (tjunction off))\n");
+      out.write(rules->tJunctions != 0 ? "   (rule (tjunction on))\n"
+                                       : "   (rule (tjunction off))\n");
       break;
     case LineKind::Group:
-      writeGroup(rules, *line.group);
+      writeGroup(out, rules, *line.group);
       break;
     case LineKind::TypeFix:
-      if (rules->noAutoroute != 0) outWrite(line.format);
+      if (rules->noAutoroute != 0) out.write(line.format);
       break;
   }
 }
@@ -371,103 +372,104 @@ class NetClasses {
   std::vector<OwnClass> own_;
 };
 
-void writeNetEntry(const Net* net, NetClasses* classes) {
-  outPrintf("  (net %s\n", quoteName(orEmpty(net->name)).c_str());
-  writeListHead("   (pins ");
+void writeNetEntry(DesignText& out, const Net* net, NetClasses* classes) {
+  out.printf("  (net %s\n", quoteName(out, orEmpty(net->name)).c_str());
+  writeListHead(out, "   (pins ");
   // Pins that miss the plane are gathered as they are written and added to
   // the expose line once, so a long pins list costs no repeated copying.
   std::string exposed;
   for (const NetNode* node = net->nodes; node != nullptr; node = node->next) {
-    std::string pin = quotePinReference(orEmpty(node->component), orEmpty(node->pin));
+    std::string pin = quotePinReference(out, orEmpty(node->component), orEmpty(node->pin));
     if (pinMissesPlane(node, net)) {
       if (!exposed.empty()) exposed += ' ';
       exposed += pin;
     }
-    writeListItem(pin);
+    writeListItem(out, pin);
   }
-  outWrite(")\n");
+  out.write(")\n");
   if (classes->moveIntoOwnClass(net, exposed)) {
     // Only the net's type stays: a class has none.
-    if (net->rules.noAutoroute != 0) outWrite("   (type fix)\n");
-    outWrite("  )\n");
+    if (net->rules.noAutoroute != 0) out.write("   (type fix)\n");
+    out.write("  )\n");
     return;
   }
-  if (!exposed.empty()) outWrite("   (rule (power_fanout (order pin_cap_via)))\n");
-  writeRuleLines(&net->rules, RuleContext::Net, exposed);
-  outWrite("  )\n");
+  if (!exposed.empty()) out.write("   (rule (power_fanout (order pin_cap_via)))\n");
+  writeRuleLines(out, &net->rules, RuleContext::Net, exposed);
+  out.write("  )\n");
 }
 
-void writeClassEntry(const NetClass* netClass, const NetClasses& classes) {
-  writeListHead("  (class " + quoteName(orEmpty(netClass->name)) + " ");
+void writeClassEntry(DesignText& out, const NetClass* netClass, const NetClasses& classes) {
+  writeListHead(out, "  (class " + quoteName(out, orEmpty(netClass->name)) + " ");
   for (const NameEntry* member = netClass->members; member != nullptr; member = member->next) {
     if (classes.moved(member->name)) continue;
-    writeListItem(quoteName(orEmpty(member->name)));
+    writeListItem(out, quoteName(out, orEmpty(member->name)));
   }
-  outWrite("\n");
-  writeRuleLines(&netClass->rules, RuleContext::NetClass);
-  outWrite("  )\n");
+  out.write("\n");
+  writeRuleLines(out, &netClass->rules, RuleContext::NetClass);
+  out.write("  )\n");
 }
 
 // The class of a net's own: each rule line from the net when the net writes
 // it, else from its former class.
-void writeOwnClassEntry(const OwnClass& own) {
+void writeOwnClassEntry(DesignText& out, const OwnClass& own) {
   // The name of the net was told in the log if the file changes it.
-  writeListHead("  (class " + designName(own.name) + " ");
-  writeListItem(quoteName(orEmpty(own.net->name)));
-  outWrite("\n");
-  if (!own.exposedPins.empty()) outWrite("   (rule (power_fanout (order pin_cap_via)))\n");
+  writeListHead(out, "  (class " + designName(own.name) + " ");
+  writeListItem(out, quoteName(out, orEmpty(own.net->name)));
+  out.write("\n");
+  if (!own.exposedPins.empty()) out.write("   (rule (power_fanout (order pin_cap_via)))\n");
   for (const RuleLine& line : RuleLines) {
     if ((line.contexts & InClass) == 0) continue;
     if (lineIsWritten(&own.net->rules, line, own.exposedPins)) {
-      writeRuleLine(&own.net->rules, line, own.exposedPins);
+      writeRuleLine(out, &own.net->rules, line, own.exposedPins);
     } else if (own.formerClass != nullptr) {
-      writeRuleLine(&own.formerClass->rules, line, {});
+      writeRuleLine(out, &own.formerClass->rules, line, {});
     }
   }
-  outWrite("  )\n");
+  out.write("  )\n");
 }
 
-void writeClassClassEntry(const ClassRule* rule, const NetClasses& classes) {
-  writeListHead("  (class_class (classes ");
+void writeClassClassEntry(DesignText& out, const ClassRule* rule, const NetClasses& classes) {
+  writeListHead(out, "  (class_class (classes ");
   // A class that lost nets to classes of their own is joined by them.
   std::unordered_set<std::string> joined;
   for (const NameEntry* entry = rule->classes; entry != nullptr; entry = entry->next) {
-    writeListItem(quoteName(orEmpty(entry->name)));
+    writeListItem(out, quoteName(out, orEmpty(entry->name)));
     if (const std::vector<std::string>* added = classes.newClassesOf(entry->name)) {
       for (const std::string& name : *added) {
-        if (joined.insert(name).second) writeListItem(designName(name));
+        if (joined.insert(name).second) writeListItem(out, designName(name));
       }
     }
   }
-  outWrite(")\n");
-  writeRuleLines(&rule->rules, RuleContext::ClassPair);
-  outWrite("  )\n");
+  out.write(")\n");
+  writeRuleLines(out, &rule->rules, RuleContext::ClassPair);
+  out.write("  )\n");
 }
 
 }  // namespace
 
-int writeNetworkSection() {
+int writeNetworkSection(DesignText& out) {
   logWrite("# Writing network section.\n");
   markPadstacksWithoutCopper();
-  outWrite(" (network \n");
+  out.write(" (network \n");
   Design& d = design();
   NetClasses classes;
-  for (const Net* net = d.nets; net != nullptr; net = net->next) writeNetEntry(net, &classes);
+  for (const Net* net = d.nets; net != nullptr; net = net->next) writeNetEntry(out, net, &classes);
   for (const NetClass* netClass = d.netClasses; netClass != nullptr; netClass = netClass->next) {
-    writeClassEntry(netClass, classes);
+    writeClassEntry(out, netClass, classes);
   }
-  for (const OwnClass& own : classes.own()) writeOwnClassEntry(own);
+  for (const OwnClass& own : classes.own()) writeOwnClassEntry(out, own);
   for (const ClassRule* rule = d.classRules; rule != nullptr; rule = rule->next) {
-    writeClassClassEntry(rule, classes);
+    writeClassClassEntry(out, rule, classes);
   }
-  outWrite(" )\n");
+  out.write(" )\n");
   return 0;
 }
 
-void writeRuleLines(const RuleSet* rules, RuleContext context, std::string_view exposedPins) {
+void writeRuleLines(DesignText& out, const RuleSet* rules, RuleContext context,
+                    std::string_view exposedPins) {
   uint8_t bit = contextBit(context);
   for (const RuleLine& line : RuleLines) {
-    if ((line.contexts & bit) != 0) writeRuleLine(rules, line, exposedPins);
+    if ((line.contexts & bit) != 0) writeRuleLine(out, rules, line, exposedPins);
   }
 }
 

@@ -88,10 +88,10 @@ TEST_F(NetworkTest, NetsClassesAndClassPairsOfTheNetlist) {
   addRuleClass(pair, "SLOW");
   pair->rules.clearance = 20;
 
-  EXPECT_EQ(writeNetworkSection(), 0);
+  EXPECT_EQ(writeNetworkSection(testText()), 0);
   // A net's width in a class goes into a class of the net's own, lest the
   // class's width replace it.
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(takeTestText(),
             " (network \n"
             "  (net CLK\n"
             "   (pins  U2-5 U1-3)\n"
@@ -145,8 +145,8 @@ TEST_F(NetworkTest, NetsWithOtherRulesGetClassesOfTheirOwn) {
   addRuleClass(both, "newer");
   ClassRule* neither = newClassRule();
   addRuleClass(neither, "OTHER");
-  EXPECT_EQ(writeNetworkSection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writeNetworkSection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (network \n"
             "  (net Twice\n"
             "   (pins )\n"
@@ -200,8 +200,8 @@ TEST_F(NetworkTest, EmptyEntriesKeepTheirHeads) {
   NetClass* empty = newNetClass("(EMPTY)");
   empty->rules.noAutoroute = 1;  // a class has no line for it
   newClassRule();
-  EXPECT_EQ(writeNetworkSection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writeNetworkSection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (network \n"
             "  (net \"N 1\"\n"
             "   (pins )\n"
@@ -218,8 +218,8 @@ TEST_F(NetworkTest, EmptyEntriesKeepTheirHeads) {
 TEST_F(NetworkTest, LongPinsListWrapsUnderTheHead) {
   Net* net = newNet("BUS");
   for (int i = 10; i <= 21; ++i) addNetNode(net, ("U" + std::to_string(i)).c_str(), "1");
-  writeNetworkSection();
-  std::string out = takeOutputCapture();
+  writeNetworkSection(testText());
+  std::string out = takeTestText();
   EXPECT_NE(out.find("   (pins  U21-1 U20-1 U19-1 U18-1 U17-1 U16-1 U15-1 U14-1 U13-1 U12-1 U11-1\n"
                      "          U10-1)\n"),
             std::string::npos)
@@ -241,8 +241,8 @@ TEST_F(NetworkTest, PinsMissingThePlaneAreExposedWithAFanoutRule) {
   addNetNode(gnd, "NOBODY", "1");
   addNetNode(gnd, "W(1)", "A");
   gnd->rules.exposePins = copyString("J1-1");
-  EXPECT_EQ(writeNetworkSection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writeNetworkSection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (network \n"
             "  (net GND\n"
             "   (pins  \"W(1)\"-A NOBODY-1 \"U 9\"-a)\n"
@@ -266,8 +266,8 @@ TEST_F(NetworkTest, ExposedPinsMakeTheLineWhenNoneWasGiven) {
   addShape(smd, 1, Rect);
   placeComponent("U1", smd);
   addNetNode(gnd, "U1", "A");
-  writeNetworkSection();
-  std::string out = takeOutputCapture();
+  writeNetworkSection(testText());
+  std::string out = takeTestText();
   EXPECT_NE(out.find("   (rule (tjunction on))\n   (expose U1-A)\n  )\n"), std::string::npos)
       << out;
   EXPECT_EQ(gnd->rules.exposePins, nullptr);
@@ -281,8 +281,8 @@ TEST_F(NetworkTest, NetWithoutPlaneNeverGetsAFanoutRule) {
   addShape(smd, 1, Rect);
   placeComponent("U1", smd);
   addNetNode(sig, "U1", "A");
-  writeNetworkSection();
-  std::string out = takeOutputCapture();
+  writeNetworkSection(testText());
+  std::string out = takeTestText();
   EXPECT_EQ(out.find("power_fanout"), std::string::npos) << out;
   EXPECT_EQ(sig->rules.exposePins, nullptr);
 }
@@ -535,19 +535,19 @@ TEST_F(NetworkTest, RuleLinesInTableOrderPerContext) {
     RuleSet rules;
     initRuleSet(&rules);
     fillRules(&rules, via);
-    takeOutputCapture();
-    writeRuleLines(&rules, context);
-    EXPECT_EQ(takeOutputCapture(), allLines(context)) << static_cast<int>(context);
+    takeTestText();
+    writeRuleLines(testText(), &rules, context);
+    EXPECT_EQ(takeTestText(), allLines(context)) << static_cast<int>(context);
   }
 }
 
 TEST_F(NetworkTest, UnsetValuesWriteNoLines) {
   RuleSet rules;
   initRuleSet(&rules);
-  writeRuleLines(&rules, RuleContext::Net);
-  EXPECT_EQ(takeOutputCapture(), "   (rule (tjunction on))\n");
-  writeRuleLines(&rules, RuleContext::ClassPair);
-  EXPECT_EQ(takeOutputCapture(), "");
+  writeRuleLines(testText(), &rules, RuleContext::Net);
+  EXPECT_EQ(takeTestText(), "   (rule (tjunction on))\n");
+  writeRuleLines(testText(), &rules, RuleContext::ClassPair);
+  EXPECT_EQ(takeTestText(), "");
 
   // -1 and below are unset whatever their origin; anything above is set.
   rules.maxVias = -2;
@@ -555,8 +555,8 @@ TEST_F(NetworkTest, UnsetValuesWriteNoLines) {
   rules.width = -3.0f;
   rules.priority = 0;
   rules.pinPinGap = -0.5f;
-  writeRuleLines(&rules, RuleContext::Net);
-  EXPECT_EQ(takeOutputCapture(),
+  writeRuleLines(testText(), &rules, RuleContext::Net);
+  EXPECT_EQ(takeTestText(),
             "   (circuit (priority 0))\n"
             "   (rule (clearance -0.5 (type pin_pin)))\n"
             "   (rule (tjunction on))\n");
@@ -619,11 +619,11 @@ TEST_F(NetworkTest, LengthNoiseAndSegmentGroups) {
         c.bound;
     rules.paralNoiseWeight = rules.tandemNoiseWeight = c.weight;
     rules.tJunctions = 0;
-    takeOutputCapture();
-    writeRuleLines(&rules, RuleContext::Net);
-    EXPECT_EQ(takeOutputCapture(), std::string(c.netLines) + c.pairLines) << c.what;
-    writeRuleLines(&rules, RuleContext::ClassPair);
-    EXPECT_EQ(takeOutputCapture(), c.pairLines) << c.what;
+    takeTestText();
+    writeRuleLines(testText(), &rules, RuleContext::Net);
+    EXPECT_EQ(takeTestText(), std::string(c.netLines) + c.pairLines) << c.what;
+    writeRuleLines(testText(), &rules, RuleContext::ClassPair);
+    EXPECT_EQ(takeTestText(), c.pairLines) << c.what;
   }
 }
 
@@ -635,8 +635,8 @@ TEST_F(NetworkTest, ViaStyleWithoutCopperIsNoViaToUse) {
   initRuleSet(&rules);
   rules.viaStyle = via;
   EXPECT_TRUE(markPadstacksWithoutCopper());
-  writeRuleLines(&rules, RuleContext::Net);
-  EXPECT_EQ(takeOutputCapture(), "   (rule (tjunction on))\n");
+  writeRuleLines(testText(), &rules, RuleContext::Net);
+  EXPECT_EQ(takeTestText(), "   (rule (tjunction on))\n");
 }
 
 TEST_F(NetworkTest, ViaStyleSharingAPadStyleName) {
@@ -648,13 +648,13 @@ TEST_F(NetworkTest, ViaStyleSharingAPadStyleName) {
   RuleSet rules;
   initRuleSet(&rules);
   rules.viaStyle = via;
-  writeRuleLines(&rules, RuleContext::NetClass);
-  EXPECT_EQ(takeOutputCapture(),
+  writeRuleLines(testText(), &rules, RuleContext::NetClass);
+  EXPECT_EQ(takeTestText(),
             "   (circuit (use_via QRZVIA_V ))\n"
             "   (rule (tjunction on))\n");
   rules.viaStyle = plain;
-  writeRuleLines(&rules, RuleContext::Net);
-  EXPECT_EQ(takeOutputCapture(),
+  writeRuleLines(testText(), &rules, RuleContext::Net);
+  EXPECT_EQ(takeTestText(),
             "   (circuit (use_via \"VIA (small)\" ))\n"
             "   (rule (tjunction on))\n");
 }
@@ -672,8 +672,8 @@ TEST_F(NetworkTest, AttributeTextsAreWrittenWordByWordThroughTheNameRule) {
   rules.sourcePins = copyString("R2-(2)");
   rules.loadPins = copyString("it's-1");
   rules.terminatorPins = copyString("");
-  writeRuleLines(&rules, RuleContext::Net, "\"U 9\"-a");
-  EXPECT_EQ(takeOutputCapture(),
+  writeRuleLines(testText(), &rules, RuleContext::Net, "\"U 9\"-a");
+  EXPECT_EQ(takeTestText(),
             "   (circuit (use_layer Top \"In(1)\" Bottom))\n"
             "   (rule (tjunction on))\n"
             "   (rule (junction_type \"(x\"))\n"

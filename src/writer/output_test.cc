@@ -4,37 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <csignal>
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/platform.h"
 #include "support/testing.h"
 
 namespace {
-
-TEST(Output, RealsAreWrittenAsPercentGOfTheWidenedFloat) {
-  startFresh();
-  const float values[] = {0.0f, 1.0f, -2.5f, 25.4f, 0.1f, 11.811f, 1000000.0f, 123456.7f, 0.00001f};
-  for (float value : values) {
-    outReal(value);
-    outChar(' ');
-  }
-  EXPECT_EQ(takeOutputCapture(), "0 1 -2.5 25.4 0.1 11.811 1e+06 123457 1e-05 ");
-}
-
-TEST(Output, FormattedTextOfAnyLengthIsWrittenWhole) {
-  startFresh();
-  std::string name(2000, 'n');
-  outPrintf("(PCB %s\n", name.c_str());
-  outPrintf("  (constant %s %hd)\n", "Top", static_cast<short>(-3));
-  EXPECT_EQ(takeOutputCapture(), "(PCB " + name + "\n  (constant Top -3)\n");
-}
 
 TEST(Output, AFullDiskIsRememberedUntilTheClose) {
   startFresh();
@@ -43,16 +21,16 @@ TEST(Output, AFullDiskIsRememberedUntilTheClose) {
   // More than one buffer's worth, so the failure shows before the close.
   std::string line(4096, 'x');
   line += '\n';
-  for (int i = 0; i < 300; ++i) outWrite(line);
+  for (int i = 0; i < 300; ++i) writeOutputBytes(line);
   EXPECT_TRUE(outputFailed());
-  outWrite(")\n");
+  writeOutputBytes(")\n");
   EXPECT_FALSE(closeOutputFile());
 }
 
 TEST(Output, AFullDiskShowsAtTheCloseOfASmallFile) {
   startFresh();
   ASSERT_TRUE(openOutputFile("/dev/full"));
-  outWrite("(PCB a.pcb\n)\n");
+  writeOutputBytes("(PCB a.pcb\n)\n");
   EXPECT_FALSE(closeOutputFile());
 }
 
@@ -68,8 +46,8 @@ TEST(Output, AWrittenFileHoldsTheTextExactly) {
   ASSERT_GE(fd, 0);
   close(fd);
   ASSERT_TRUE(openOutputFile(path));
-  outWrite("(PCB a.pcb\n");
-  outWrite(std::string("\x1f\x1e\n", 3));
+  writeOutputBytes("(PCB a.pcb\n");
+  writeOutputBytes(std::string("\x1f\x1e\n", 3));
   EXPECT_FALSE(outputFailed());
   EXPECT_TRUE(closeOutputFile());
   FILE* file = std::fopen(path, "rb");
@@ -79,136 +57,6 @@ TEST(Output, AWrittenFileHoldsTheTextExactly) {
   std::fclose(file);
   std::remove(path);
   EXPECT_EQ(std::string(text, got), "(PCB a.pcb\n\x1f\x1e\n");
-}
-
-std::string percentG(float value) {
-  char text[64];
-  int length = std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  return std::string(text, static_cast<size_t>(length));
-}
-
-TEST(Output, RealsAreWrittenExactlyAsPercentG) {
-  const float values[] = {0.0f,        -0.0f,     1.0f,           -5.0f,           0.1f,
-                          2.5f,        40.4f,     0.00984252f,    1e-5f,           0.0001f,
-                          0.00009999f, 123456.0f, 999999.4f,      999999.6f,       1e6f,
-                          -1234567.0f, 1e-45f,    3.40282347e38f, 1.17549435e-38f, INFINITY,
-                          -INFINITY,   NAN};
-  for (float value : values) {
-    char text[RealTextSize];
-    EXPECT_EQ(std::string(text, formatReal(text, value)), percentG(value));
-    char pair[RealPairTextSize];
-    EXPECT_EQ(std::string(pair, formatRealPair(pair, value, -value)),
-              percentG(value) + " " + percentG(-value));
-  }
-}
-
-TEST(Output, RealsOfEveryKindAreWrittenAsPercentG) {
-  // Whole numbers and short binary fractions around every edge of the
-  // short form (six digits, four decimals, 1e6), the floats near them, and
-  // a sweep over the bit patterns of all floats.
-  std::vector<float> values;
-  for (float step : {1.0f, 0.5f, 0.25f, 0.125f, 0.0625f, 0.03125f}) {
-    for (int i = -2000; i <= 2000; ++i) values.push_back(static_cast<float>(i) * step);
-    for (float base : {1e4f, 1e5f, 1e6f}) {
-      for (int i = -40; i <= 40; ++i) {
-        values.push_back(base + static_cast<float>(i) * step);
-        values.push_back(-base + static_cast<float>(i) * step);
-      }
-    }
-  }
-  for (size_t i = 0, count = values.size(); i < count; ++i) {
-    values.push_back(std::nextafter(values[i], INFINITY));
-    values.push_back(std::nextafter(values[i], -INFINITY));
-  }
-  for (uint32_t bits = 0; bits < 0xFF800000u; bits += 2654435u) {
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    values.push_back(value);
-    values.push_back(-value);
-  }
-  for (float value : values) {
-    char text[RealTextSize];
-    ASSERT_EQ(std::string(text, formatReal(text, value)), percentG(value)) << value;
-  }
-}
-
-TEST(Output, TextsOfEverySizeReachTheFileInOrder) {
-  startFresh();
-  // Small writes fill the buffer, a long text goes past it, and the buffer's
-  // edge falls inside texts of every size.
-  std::string expected;
-  std::string text;
-  for (size_t size : {1u, 7u, 100u, 4096u, 700000u, 3u, 1048576u, 1048575u, 2u, 524288u}) {
-    for (int i = 0; i < 5; ++i) {
-      text.assign(size, static_cast<char>('a' + (size + static_cast<size_t>(i)) % 26));
-      outWrite(text);
-      outChar('\n');
-      expected += text;
-      expected += '\n';
-    }
-  }
-  EXPECT_TRUE(takeOutputCapture() == expected);
-  // The capture starts afresh.
-  outWrite("next");
-  EXPECT_EQ(takeOutputCapture(), "next");
-}
-
-TEST(Output, ARedirectedThreadWritesIntoItsBufferOnly) {
-  startFresh();
-  outWrite("(file ");
-  std::string part = "kept ";
-  std::string other;
-  redirectThreadOutput(&part);
-  outWrite("a");
-  outChar('b');
-  outReal(2.5f);
-  outChar(' ');
-  outRealPair(1.0f, -0.25f);
-  // Another thread's buffer is its own.
-  std::thread([&other] {
-    redirectThreadOutput(&other);
-    outWrite("other ");
-    outRealPair(3.0f, 4.0f);
-    redirectThreadOutput(nullptr);
-  }).join();
-  std::string many(300000, 'm');
-  outWrite(many);
-  redirectThreadOutput(nullptr);
-  EXPECT_TRUE(part == "kept ab2.5 1 -0.25" + many);
-  EXPECT_EQ(other, "other 3 4");
-  outWrite("end)");
-  EXPECT_EQ(takeOutputCapture(), "(file end)");
-}
-
-TEST(Output, ADetourTakesTheTextUntilItStops) {
-  startFresh();
-  outWrite("before ");
-  std::string text;
-  startOutputDetour(&text);
-  outWrite("padstack ");
-  outRealPair(1.5f, 2.0f);
-  outChar(')');
-  stopOutputDetour();
-  outReal(7.0f);
-  EXPECT_EQ(text, "padstack 1.5 2)");
-  EXPECT_EQ(takeOutputCapture(), "before 7");
-}
-
-TEST(Output, NothingFollowsANumberThatIsNotFinite) {
-  for (int form = 0; form < 3; ++form) {
-    startFresh();
-    outWrite("(path ");
-    outReal(1.0f);
-    outChar(' ');
-    if (form == 0) outReal(INFINITY);
-    if (form == 1) outRealPair(2.0f, NAN);
-    if (form == 2) outPrintf("%g", static_cast<double>(-INFINITY));
-    outWrite(" 3)");
-    outChar('\n');
-    outRealPair(4.0f, 5.0f);
-    EXPECT_TRUE(outputNonFinite()) << form;
-    EXPECT_EQ(takeOutputCapture(), "(path 1 ") << form;
-  }
 }
 
 }  // namespace
@@ -232,7 +80,7 @@ TEST_F(DesignFileReplacement, AnExistingFileIsReplacedOnlyOnceTheNewOneIsComplet
   ASSERT_TRUE(folder.write("cpu.dsn", "old"));
   ASSERT_EQ(chmod(path("cpu.dsn").c_str(), 0604), 0);
   ASSERT_TRUE(openOutputFile(path("cpu.dsn").c_str()));
-  outWrite("(PCB cpu.pcb\n");
+  writeOutputBytes("(PCB cpu.pcb\n");
   // While it is written, the new file stands beside the old one.
   EXPECT_EQ(folder.read("cpu.dsn"), "old");
   ASSERT_EQ(folder.names().size(), 2u);
@@ -249,7 +97,7 @@ TEST_F(DesignFileReplacement, ANewFileGetsTheBitsTheUmaskLeaves) {
     mode_t old = umask(mask);
     std::string name = "new" + std::to_string(mask) + ".dsn";
     ASSERT_TRUE(openOutputFile(path(name).c_str()));
-    outWrite("(PCB a.pcb\n)\n");
+    writeOutputBytes("(PCB a.pcb\n)\n");
     EXPECT_TRUE(closeOutputFile());
     umask(old);
     EXPECT_EQ(modeOf(name), 0666u & ~mask) << name;
@@ -264,14 +112,14 @@ TEST_F(DesignFileReplacement, AnAbandonedFileLeavesTheNameAsItWas) {
   line += '\n';
   for (const char* name : {"cpu.dsn", "absent.dsn"}) {
     ASSERT_TRUE(openOutputFile(path(name).c_str()));
-    for (int i = 0; i < 300; ++i) outWrite(line);
+    for (int i = 0; i < 300; ++i) writeOutputBytes(line);
     abandonOutputFile();
   }
   EXPECT_EQ(folder.names(), std::vector<std::string>{"cpu.dsn"});
   EXPECT_EQ(folder.read("cpu.dsn"), "old");
   // A fresh start removes an unfinished file as well.
   ASSERT_TRUE(openOutputFile(path("cpu.dsn").c_str()));
-  outWrite("(PCB");
+  writeOutputBytes("(PCB");
   resetOutputStream();
   EXPECT_EQ(folder.names(), std::vector<std::string>{"cpu.dsn"});
   EXPECT_EQ(folder.read("cpu.dsn"), "old");
@@ -284,7 +132,7 @@ TEST_F(DesignFileReplacement, ALinkLeadsToTheFileThatIsReplaced) {
   ASSERT_EQ(symlink("made.dsn", path("dangling.dsn").c_str()), 0);
   for (const char* name : {"links/out.dsn", "dangling.dsn"}) {
     ASSERT_TRUE(openOutputFile(path(name).c_str()));
-    outWrite(name);
+    writeOutputBytes(name);
     EXPECT_TRUE(closeOutputFile());
   }
   EXPECT_EQ(folder.read("target.dsn"), "links/out.dsn");
@@ -304,7 +152,7 @@ TEST_F(DesignFileReplacement, DevicesAreWrittenInPlace) {
   for (const char* name : {"/dev/null", "null.dsn"}) {
     std::string device = name[0] == '/' ? name : path(name);
     ASSERT_TRUE(openOutputFile(device.c_str())) << name;
-    outWrite("(PCB a.pcb\n)\n");
+    writeOutputBytes("(PCB a.pcb\n)\n");
     EXPECT_TRUE(closeOutputFile()) << name;
   }
   EXPECT_EQ(folder.names(), std::vector<std::string>{"null.dsn"});
@@ -333,7 +181,7 @@ TEST_F(DesignFileReplacement, AFileWithOtherNamesIsWrittenIntoInPlace) {
   ASSERT_EQ(link(path("cpu.dsn").c_str(), path("other.dsn").c_str()), 0);
   ASSERT_EQ(chmod(path("cpu.dsn").c_str(), 0604), 0);
   ASSERT_TRUE(openOutputFile(path("cpu.dsn").c_str()));
-  outWrite("(PCB cpu.pcb\n)\n");
+  writeOutputBytes("(PCB cpu.pcb\n)\n");
   // Until it is complete, both names see the old text.
   EXPECT_EQ(folder.read("other.dsn"), "old");
   EXPECT_TRUE(closeOutputFile());
@@ -368,7 +216,7 @@ TEST_F(DesignFileReplacement, AnInterruptionStopsTheFileAndLeavesTheNameAsItWas)
   ASSERT_EQ(raise(SIGTERM), 0);
   EXPECT_EQ(interruptionSignal(), SIGTERM);
   // The next block written sees it.
-  for (int i = 0; i < 300; ++i) outWrite(line);
+  for (int i = 0; i < 300; ++i) writeOutputBytes(line);
   EXPECT_TRUE(outputFailed());
   EXPECT_FALSE(closeOutputFile());
   clearInterruption();

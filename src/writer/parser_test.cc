@@ -34,8 +34,8 @@ TEST_F(Parser, ParserSectionListsTheSignalLayersInListOrder) {
   addLayer("Mid (a b)", 300, SignalLayerType);
   addLayer("Silk", 6, 0);
   addLayer("Bottom", -2, SignalLayerType);
-  EXPECT_EQ(writeParserSection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writeParserSection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (parser\n"
             "  (host_cad ORVEX)\n"
             "  (host_version 15.00)\n"
@@ -53,8 +53,8 @@ TEST_F(Parser, ParserSectionListsTheSignalLayersInListOrder) {
 TEST_F(Parser, ParserSectionWithoutSignalLayersHasOnlyItsFixedLines) {
   addLayer("GND", 1, PlaneLayerType);
   addLayer("signal", 2, BoardLayerType);
-  EXPECT_EQ(writeParserSection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writeParserSection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (parser\n"
             "  (host_cad ORVEX)\n"
             "  (host_version 15.00)\n"
@@ -80,8 +80,8 @@ TEST_F(Parser, ResolutionFollowsTheDesignUnitsInAnyCase) {
   for (const auto& c : cases) {
     startFresh();
     design().designUnits = c.units != nullptr ? copyString(c.units) : nullptr;
-    EXPECT_EQ(writeResolutionSection(), 0);
-    EXPECT_EQ(takeOutputCapture(), c.line) << (c.units != nullptr ? c.units : "(none)");
+    EXPECT_EQ(writeResolutionSection(testText()), 0);
+    EXPECT_EQ(takeTestText(), c.line) << (c.units != nullptr ? c.units : "(none)");
     EXPECT_EQ(takeLogCapture(), "# Writing resolution section.\n");
   }
 }

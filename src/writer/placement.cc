@@ -68,10 +68,10 @@ long leadingInteger(std::string_view word) {
   return negative ? -value : value;
 }
 
-std::string fixedText(float value, int decimals) {
+std::string fixedText(DesignText& out, float value, int decimals) {
   // A value beyond the float range must not reach the file as "inf".
   if (!std::isfinite(value)) {
-    markNonFinite();
+    out.markNonFinite();
     return {};
   }
   // A float has at most 39 digits before the point; decimals are 0 to 4.
@@ -114,24 +114,24 @@ bool isPlaceRuleKey(const AttrEntry* entry) {
          findSpacingKey(entry) != nullptr;
 }
 
-void writePlaceEntry(const CompInst* inst) {
-  outPrintf("   (place %s ",
-            quoteName(inst->name != nullptr ? inst->name : "", NameKind::Component).c_str());
+void writePlaceEntry(DesignText& out, const CompInst* inst) {
+  out.printf("   (place %s ",
+             quoteName(out, inst->name != nullptr ? inst->name : "", NameKind::Component).c_str());
   if (inst->placed && inst->location != nullptr) {
     // The router places the part on whole steps of the resolution; the file
     // says where, so that pins and wire ends agree on them.
-    outReal(roundToResolution(inst->location->x));
-    outChar(' ');
-    outReal(roundToResolution(inst->location->y));
-    outChar(' ');
-    outWrite(inst->flipped ? "back " : "front ");
+    out.real(roundToResolution(inst->location->x));
+    out.put(' ');
+    out.real(roundToResolution(inst->location->y));
+    out.put(' ');
+    out.write(inst->flipped ? "back " : "front ");
     float rotation = inst->flipped ? -inst->rotation : inst->rotation;
-    outPrintf("%hd \n", placeRotation(rotation));
+    out.printf("%hd \n", placeRotation(rotation));
   }
-  writePlaceRules(inst);
-  writeProperties(inst);
-  writeLock(inst);
-  outWrite("   )\n");
+  writePlaceRules(out, inst);
+  writeProperties(out, inst);
+  writeLock(out, inst);
+  out.write("   )\n");
 }
 
 }  // namespace
@@ -146,9 +146,9 @@ int16_t placeRotation(float rotation) {
   return static_cast<int16_t>(bits);
 }
 
-int writePlacementSection() {
+int writePlacementSection(DesignText& out) {
   logWrite("# Writing placement section.\n");
-  outWrite(" (placement \n");
+  out.write(" (placement \n");
   Design& d = design();
   // One walk of the instances groups them by Image, each group in list order.
   std::unordered_map<const Image*, std::vector<const CompInst*>> placedWith;
@@ -156,60 +156,61 @@ int writePlacementSection() {
     if (inst->image != nullptr) placedWith[inst->image].push_back(inst);
   }
   for (const Image* image = d.images; image != nullptr; image = image->next) {
-    outPrintf("  (component %s\n", quoteName(image->name != nullptr ? image->name : "").c_str());
+    out.printf("  (component %s\n",
+               quoteName(out, image->name != nullptr ? image->name : "").c_str());
     auto group = placedWith.find(image);
     if (group != placedWith.end()) {
-      for (const CompInst* inst : group->second) writePlaceEntry(inst);
+      for (const CompInst* inst : group->second) writePlaceEntry(out, inst);
     }
-    outWrite("  )\n");
+    out.write("  )\n");
   }
-  outWrite(" )\n");
+  out.write(" )\n");
   return 0;
 }
 
-void writePlaceRules(const CompInst* inst) {
+void writePlaceRules(DesignText& out, const CompInst* inst) {
   bool opened = false;
   for (const AttrEntry* entry = inst->attrs; entry != nullptr; entry = entry->next) {
     if (!isPlaceRuleKey(entry)) continue;
     // The block opens on the key itself, even when its value yields no line.
     if (!opened) {
-      outWrite("    (place_rule \n");
+      out.write("    (place_rule \n");
       opened = true;
     }
     if (isKey(entry, "PERMIT_SIDE")) {
-      if (auto side = sideName(entry->value)) outPrintf("     (permit_side %s)\n", side->c_str());
+      if (auto side = sideName(entry->value)) out.printf("     (permit_side %s)\n", side->c_str());
     } else if (isKey(entry, "OPPOSITE_SIDE")) {
       if (onOff(entry->value) == 1) {
-        outWrite("     (opposite_side on)\n");
+        out.write("     (opposite_side on)\n");
       } else {
-        outWrite("     (opposite_side off\n");
-        outWrite("      (type large_large large_small small_small)\n");
-        outWrite("     )\n");
+        out.write("     (opposite_side off\n");
+        out.write("      (type large_large large_small small_small)\n");
+        out.write("     )\n");
       }
     } else if (isKey(entry, "PERMIT_ORIENT_FRONT")) {
       if (auto angles = orientationList(entry->value)) {
-        outPrintf("     (permit_orient %s (side front))\n", angles->c_str());
+        out.printf("     (permit_orient %s (side front))\n", angles->c_str());
       }
     } else if (isKey(entry, "PERMIT_ORIENT_BACK")) {
       if (auto angles = orientationList(entry->value)) {
-        outPrintf("     (permit_orient %s (side back))\n", angles->c_str());
+        out.printf("     (permit_orient %s (side back))\n", angles->c_str());
       }
     } else if (const SpacingKey* spacing = findSpacingKey(entry)) {
-      if (auto gap = ruleValueText(entry->value)) {
-        outPrintf("     (spacing %s\n", gap->c_str());
-        outWrite(spacing->typeLine);
-        outWrite("     )\n");
+      if (auto gap = ruleValueText(out, entry->value)) {
+        out.printf("     (spacing %s\n", gap->c_str());
+        out.write(spacing->typeLine);
+        out.write("     )\n");
       }
     }
   }
-  if (opened) outWrite("    )\n");
+  if (opened) out.write("    )\n");
 }
 
-void writeProperties(const CompInst* inst) {
+void writeProperties(DesignText& out, const CompInst* inst) {
   bool opened = false;
-  auto open = [&opened] {
+  auto open = [&] {
     if (!opened) {
-      outWrite("    (property \n");
+      out.write("    (property \n");
       opened = true;
     }
   };
@@ -217,28 +218,29 @@ void writeProperties(const CompInst* inst) {
   std::optional<std::string> heightB;  // COMPONENT_HEIGHT, which wins
   for (const AttrEntry* entry = inst->attrs; entry != nullptr; entry = entry->next) {
     if (isKey(entry, "COMPONENT_HEIGHT")) {
-      heightB = ruleValueText(entry->value);
+      heightB = ruleValueText(out, entry->value);
     } else if (isKey(entry, "ComponentHeight")) {
-      heightA = ruleValueText(entry->value);
+      heightA = ruleValueText(out, entry->value);
     } else if (isKey(entry, "PROPERTY_POWER_DIS")) {
       open();
-      if (auto power = powerText(entry->value)) {
-        outPrintf("     (power_dissipation %s)\n", power->c_str());
+      if (auto power = powerText(out, entry->value)) {
+        out.printf("     (power_dissipation %s)\n", power->c_str());
       }
     } else if (isKey(entry, "PROPERTY_TYPE")) {
       open();
-      if (auto type = componentTypeName(entry->value)) outPrintf("     (type %s)\n", type->c_str());
+      if (auto type = componentTypeName(entry->value))
+        out.printf("     (type %s)\n", type->c_str());
     }
   }
   const std::optional<std::string>& height = heightB ? heightB : heightA;
   if (height) {
     open();
-    outPrintf("     (height %s)\n", height->c_str());
+    out.printf("     (height %s)\n", height->c_str());
   }
-  if (opened) outWrite("    )\n");
+  if (opened) out.write("    )\n");
 }
 
-void writeLock(const CompInst* inst) {
+void writeLock(DesignText& out, const CompInst* inst) {
   int locked = inst->fixed;
   for (const AttrEntry* entry = inst->attrs; entry != nullptr; entry = entry->next) {
     if (isKey(entry, "LOCK_POSITION")) {
@@ -246,7 +248,7 @@ void writeLock(const CompInst* inst) {
       break;
     }
   }
-  if (locked != 0) outWrite("    (lock_type position)\n");
+  if (locked != 0) out.write("    (lock_type position)\n");
 }
 
 std::optional<std::string> sideName(const char* value) {
@@ -281,7 +283,7 @@ std::optional<std::string> orientationList(const char* value) {
   return list;
 }
 
-std::optional<std::string> ruleValueText(const char* value) {
+std::optional<std::string> ruleValueText(DesignText& out, const char* value) {
   if (value == nullptr) return std::nullopt;
   std::string_view first;
   const float written = attrNumberValue(value, AttrNumber::Plain, &first);
@@ -296,10 +298,10 @@ std::optional<std::string> ruleValueText(const char* value) {
     decimals = 2;
   // A unit word after the number converts it; without known design units
   // there is nothing to convert into, so the number stays as written.
-  return fixedText(attrNumberValue(value, AttrNumber::Length), decimals);
+  return fixedText(out, attrNumberValue(value, AttrNumber::Length), decimals);
 }
 
-std::optional<std::string> powerText(const char* value) {
+std::optional<std::string> powerText(DesignText& out, const char* value) {
   if (value == nullptr) return std::nullopt;
   std::string_view first;
   const float number = attrNumberValue(value, AttrNumber::Plain, &first);
@@ -307,7 +309,7 @@ std::optional<std::string> powerText(const char* value) {
   int decimals = first.find('.') != std::string_view::npos ? 4 : 0;
   if (number == -1.0f) return "-1";
   if (!(number > 0.0f)) return std::nullopt;
-  return fixedText(number, decimals);
+  return fixedText(out, number, decimals);
 }
 
 std::optional<std::string> componentTypeName(const char* value) {

@@ -139,7 +139,7 @@ TEST_F(FormatterTest, RuleValueText) {
   };
   for (const RuleValueCase& c : cases) {
     setUnits(c.units);
-    EXPECT_EQ(ruleValueText(c.value), c.expected)
+    EXPECT_EQ(ruleValueText(testText(), c.value), c.expected)
         << c.units << " " << (c.value ? c.value : "(null)");
   }
 }
@@ -154,7 +154,7 @@ TEST_F(FormatterTest, PowerText) {
       {"", std::nullopt},      {"16777217", "16777216"},
   };
   for (const TextCase& c : cases) {
-    EXPECT_EQ(powerText(c.value), c.expected) << (c.value ? c.value : "(null)");
+    EXPECT_EQ(powerText(testText(), c.value), c.expected) << (c.value ? c.value : "(null)");
   }
 }
 
@@ -185,8 +185,8 @@ TEST_F(PlacementSectionTest, GroupsInstancesByImageInListOrder) {
   placedInst("U2", dip, -10.5f, 0, 45.7f);
   placedInst("U3", so8, 0, 0, -0.5f);
   placedInst("U4", so8, 1, 2, -0.5f, true);
-  EXPECT_EQ(writePlacementSection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writePlacementSection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (placement \n"
             "  (component UNUSED\n"
             "  )\n"
@@ -224,8 +224,8 @@ TEST_F(PlacementSectionTest, PlacesAreRoundedToTheResolution) {
     startFresh();
     setUnits(c.units);
     placedInst("U1", newImage("IMG", nullptr, nullptr), c.x, c.y, 0);
-    writePlacementSection();
-    EXPECT_EQ(takeOutputCapture(),
+    writePlacementSection(testText());
+    EXPECT_EQ(takeTestText(),
               std::string(" (placement \n  (component IMG\n") + c.line + "   )\n  )\n )\n")
         << c.units << " " << c.x << " " << c.y;
   }
@@ -238,8 +238,8 @@ TEST_F(PlacementSectionTest, PlaceEntryCarriesRulesPropertiesAndLock) {
   addAttr(inst, "PERMIT_SIDE", "Top");
   addAttr(inst, "COMPONENT_HEIGHT", "20");
   addAttr(inst, "PROPERTY_TYPE", "Small");
-  EXPECT_EQ(writePlacementSection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(writePlacementSection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (placement \n"
             "  (component \"(R0805)\"\n"
             "   (place \"R 1\" 5 6 front 180 \n"
@@ -275,8 +275,8 @@ TEST_F(PlaceRulesTest, LinesFollowAttributeListOrder) {
   addAttr(inst, "OPPOSITE_SIDE", "");
   addAttr(inst, "SPACE_PIN_PIN_FRONT", "10");
   addAttr(inst, "SPACE_PIN_PIN_FRONT", "-1");
-  writePlaceRules(inst);
-  EXPECT_EQ(takeOutputCapture(),
+  writePlaceRules(testText(), inst);
+  EXPECT_EQ(takeTestText(),
             "    (place_rule \n"
             "     (spacing -1\n"
             "      (type pin_pin) (side front)\n"
@@ -317,11 +317,10 @@ TEST_F(PlaceRulesTest, EverySpacingKeyHasItsTypeLine) {
   for (const auto& key : keys) {
     CompInst* one = newCompInst("X");
     addAttr(one, key[0], "4");
-    takeOutputCapture();
-    writePlaceRules(one);
-    EXPECT_EQ(takeOutputCapture(),
-              std::string("    (place_rule \n     (spacing 4.0\n      (type ") + key[1] +
-                  ")\n     )\n    )\n")
+    takeTestText();
+    writePlaceRules(testText(), one);
+    EXPECT_EQ(takeTestText(), std::string("    (place_rule \n     (spacing 4.0\n      (type ") +
+                                  key[1] + ")\n     )\n    )\n")
         << key[0];
   }
 }
@@ -329,16 +328,16 @@ TEST_F(PlaceRulesTest, EverySpacingKeyHasItsTypeLine) {
 TEST_F(PlaceRulesTest, BlockOpensEvenWhenTheValueGivesNothing) {
   addAttr(inst, "PERMIT_SIDE", "left");
   addAttr(inst, "SPACE_SMD_SMD_FRONT", "0");
-  writePlaceRules(inst);
-  EXPECT_EQ(takeOutputCapture(), "    (place_rule \n    )\n");
+  writePlaceRules(testText(), inst);
+  EXPECT_EQ(takeTestText(), "    (place_rule \n    )\n");
 }
 
 TEST_F(PlaceRulesTest, OtherKeysOpenNoBlock) {
   addAttr(inst, "SPACE_AREA_AREA_FRONT", "10");
   addAttr(inst, "PERMIT_SIDES", "top");
   addAttr(inst, "LOCK_POSITION", "yes");
-  writePlaceRules(inst);
-  EXPECT_EQ(takeOutputCapture(), "");
+  writePlaceRules(testText(), inst);
+  EXPECT_EQ(takeTestText(), "");
 }
 
 TEST_F(PlaceRulesTest, PropertiesPutTheHeightLast) {
@@ -347,8 +346,8 @@ TEST_F(PlaceRulesTest, PropertiesPutTheHeightLast) {
   addAttr(inst, "component_height", "40");
   addAttr(inst, "PROPERTY_POWER_DIS", "0.25");
   addAttr(inst, "PROPERTY_TYPE", "DISC");
-  writeProperties(inst);
-  EXPECT_EQ(takeOutputCapture(),
+  writeProperties(testText(), inst);
+  EXPECT_EQ(takeTestText(),
             "    (property \n"
             "     (type discrete)\n"
             "     (power_dissipation 0.2500)\n"
@@ -358,24 +357,24 @@ TEST_F(PlaceRulesTest, PropertiesPutTheHeightLast) {
 
 TEST_F(PlaceRulesTest, ComponentHeightAloneOpensTheBlock) {
   addAttr(inst, "ComponentHeight", "2 in");
-  writeProperties(inst);
-  EXPECT_EQ(takeOutputCapture(), "    (property \n     (height 2000.0)\n    )\n");
+  writeProperties(testText(), inst);
+  EXPECT_EQ(takeTestText(), "    (property \n     (height 2000.0)\n    )\n");
 }
 
 TEST_F(PlaceRulesTest, UnknownTypeStillWritesAnEmptyBlock) {
   addAttr(inst, "PROPERTY_TYPE", "resistor");
-  writeProperties(inst);
-  EXPECT_EQ(takeOutputCapture(), "    (property \n    )\n");
+  writeProperties(testText(), inst);
+  EXPECT_EQ(takeTestText(), "    (property \n    )\n");
 }
 
 TEST_F(PlaceRulesTest, PowerKeyNeedsItsExactSpelling) {
   addAttr(inst, "PROPERTY_POWER_DISS", "2");
   addAttr(inst, "ComponentHeight", "0");
-  writeProperties(inst);
-  EXPECT_EQ(takeOutputCapture(), "");
+  writeProperties(testText(), inst);
+  EXPECT_EQ(takeTestText(), "");
   addAttr(inst, "property_power_dis", "-1");
-  writeProperties(inst);
-  EXPECT_EQ(takeOutputCapture(), "    (property \n     (power_dissipation -1)\n    )\n");
+  writeProperties(testText(), inst);
+  EXPECT_EQ(takeTestText(), "    (property \n     (power_dissipation -1)\n    )\n");
 }
 
 TEST_F(PlaceRulesTest, AValueBeyondTheFloatRangeStopsTheDesignFile) {
@@ -386,17 +385,17 @@ TEST_F(PlaceRulesTest, AValueBeyondTheFloatRangeStopsTheDesignFile) {
     setUnits("mil");
     CompInst* part = newCompInst("U1");
     addAttr(part, "SPACE_PIN_PIN_FRONT", value);
-    writePlaceRules(part);
-    EXPECT_TRUE(outputNonFinite()) << value;
-    EXPECT_EQ(takeOutputCapture().find("inf"), std::string::npos) << value;
+    writePlaceRules(testText(), part);
+    EXPECT_TRUE(testText().nonFinite()) << value;
+    EXPECT_EQ(takeTestText().find("inf"), std::string::npos) << value;
   }
   startFresh();
   setUnits("mil");
   CompInst* part = newCompInst("U1");
   addAttr(part, "COMPONENT_HEIGHT", "1e39");
-  writeProperties(part);
-  EXPECT_TRUE(outputNonFinite());
-  EXPECT_EQ(takeOutputCapture().find("inf"), std::string::npos);
+  writeProperties(testText(), part);
+  EXPECT_TRUE(testText().nonFinite());
+  EXPECT_EQ(takeTestText().find("inf"), std::string::npos);
 }
 
 TEST_F(PlaceRulesTest, LockState) {
@@ -416,9 +415,9 @@ TEST_F(PlaceRulesTest, LockState) {
     addAttr(one, "OTHER", "no");
     if (c.first != nullptr) addAttr(one, "LOCK_POSITION", c.first);
     if (c.second != nullptr) addAttr(one, "lock_position", c.second);
-    takeOutputCapture();
-    writeLock(one);
-    EXPECT_EQ(takeOutputCapture(), c.locked ? "    (lock_type position)\n" : "")
+    takeTestText();
+    writeLock(testText(), one);
+    EXPECT_EQ(takeTestText(), c.locked ? "    (lock_type position)\n" : "")
         << c.fixed << " " << (c.first ? c.first : "-") << " " << (c.second ? c.second : "-");
   }
 }

@@ -5,7 +5,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "design/units.h"
-#include "writer/output.h"
+#include "writer/text.h"
 
 namespace {
 

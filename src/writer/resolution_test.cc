@@ -59,8 +59,8 @@ TEST(Resolution, ValuesAreRoundedHalfUpAsTheirTextReads) {
     int64_t steps = -12345;
     EXPECT_TRUE(stepsOf(c.value, &steps)) << c.value;
     EXPECT_EQ(steps, c.steps) << c.units << " " << c.value;
-    outReal(roundToResolution(c.value));
-    EXPECT_EQ(takeOutputCapture(), c.written) << c.units << " " << c.value;
+    testText().real(roundToResolution(c.value));
+    EXPECT_EQ(takeTestText(), c.written) << c.units << " " << c.value;
   }
 }
 
@@ -80,7 +80,7 @@ TEST(Resolution, ValuesWithoutStepsAreLeftAsTheyAre) {
   }
   useUnits("mil");
   EXPECT_FALSE(stepsOf(std::numeric_limits<float>::quiet_NaN(), nullptr));
-  EXPECT_FALSE(outputNonFinite());
+  EXPECT_FALSE(testText().nonFinite());
 }
 
 TEST(Resolution, RoundHalfUpTakesHalvesToTheLargerNumber) {

@@ -14,7 +14,7 @@ namespace {
 
 // The design-file name of the shape's layer, or false when its number names
 // no Layer (the shape is then left out entirely).
-bool layerNameOf(const Shape* shape, std::string_view* name) {
+bool layerNameOf(DesignText& out, const Shape* shape, std::string_view* name) {
   if (shape->layer == SignalLayerRef) {
     *name = "signal";
     return true;
@@ -25,114 +25,112 @@ bool layerNameOf(const Shape* shape, std::string_view* name) {
   }
   const Layer* layer = findLayerByNumber(shape->layer);
   if (layer == nullptr) return false;
-  *name = quotedLayerName(layer);
+  *name = quotedLayerName(out, layer);
   return true;
 }
 
-void writeReals(float a, float b) { outRealPair(a, b); }
+void writeReals(DesignText& out, float a, float b) { out.realPair(a, b); }
 
 // The opening of a form: its keyword, the layer name and the width.
-void writeHead(std::string_view opening, std::string_view layer, float width) {
-  outWrite(opening);
-  outWrite(layer);
-  outChar(' ');
-  outReal(width);
+void writeHead(DesignText& out, std::string_view opening, std::string_view layer, float width) {
+  out.write(opening);
+  out.write(layer);
+  out.put(' ');
+  out.real(width);
 }
 
-void writeCircle(std::string_view layer, const Shape* shape, float dx, float dy) {
-  outWrite("    (circle ");
-  outWrite(layer);
-  outChar(' ');
-  outReal(shape->width);
+void writeCircle(DesignText& out, std::string_view layer, const Shape* shape, float dx, float dy) {
+  out.write("    (circle ");
+  out.write(layer);
+  out.put(' ');
+  out.real(shape->width);
   // A pad centred on its padstack origin needs no centre.
   if (std::fabs(static_cast<double>(dx)) > 0.0001 || std::fabs(static_cast<double>(dy)) > 0.0001) {
-    outChar(' ');
-    writeReals(dx, dy);
+    out.put(' ');
+    writeReals(out, dx, dy);
   }
-  outChar(')');
+  out.put(')');
 }
 
 // A long oval is drawn as a round-ended segment along its longer side.
-void writeOval(std::string_view layer, const Shape* shape, float dx, float dy) {
+void writeOval(DesignText& out, std::string_view layer, const Shape* shape, float dx, float dy) {
   float width = shape->width;
   float height = shape->height;
   float difference = std::fabs(width - height);
   if (!(static_cast<double>(difference) > 0.0001)) {
-    writeCircle(layer, shape, dx, dy);
+    writeCircle(out, layer, shape, dx, dy);
     return;
   }
-  outWrite("    (path ");
-  outWrite(layer);
-  outChar(' ');
+  out.write("    (path ");
+  out.write(layer);
+  out.put(' ');
   if (width > height) {
     float half = (width - height) / 2.0f;
     float x1 = dx - half;
     float x2 = dx + half;
-    outReal(height);
-    outChar(' ');
-    writeReals(x1, dy);
-    outChar(' ');
-    writeReals(x2, dy);
+    out.real(height);
+    out.put(' ');
+    writeReals(out, x1, dy);
+    out.put(' ');
+    writeReals(out, x2, dy);
   } else {
     float half = (height - width) / 2.0f;
     float y1 = dy - half;
     float y2 = dy + half;
-    outReal(width);
-    outChar(' ');
-    writeReals(dx, y1);
-    outChar(' ');
-    writeReals(dx, y2);
+    out.real(width);
+    out.put(' ');
+    writeReals(out, dx, y1);
+    out.put(' ');
+    writeReals(out, dx, y2);
   }
-  outChar(')');
+  out.put(')');
 }
 
-void writeRect(std::string_view layer, const Shape* shape, float dx, float dy) {
+void writeRect(DesignText& out, std::string_view layer, const Shape* shape, float dx, float dy) {
   float halfWidth = shape->width / 2.0f;
   float halfHeight = shape->height / 2.0f;
   float left = dx - halfWidth;
   float bottom = dy - halfHeight;
   float right = dx + halfWidth;
   float top = dy + halfHeight;
-  outWrite("    (rect ");
-  outWrite(layer);
-  outChar(' ');
-  writeReals(left, bottom);
-  outChar(' ');
-  writeReals(right, top);
-  outChar(')');
+  out.write("    (rect ");
+  out.write(layer);
+  out.put(' ');
+  writeReals(out, left, bottom);
+  out.put(' ');
+  writeReals(out, right, top);
+  out.put(')');
 }
 
 // The points of a path or polygon as a wrapped list, x negated when asked.
-void writePointList(const Shape* shape, bool negateX) {
+void writePointList(DesignText& out, const Shape* shape, bool negateX) {
   const Point* first = shape->firstPoint;
   if (first != nullptr && (first->next == nullptr || first->next->next == nullptr)) {
     // One or two points, as every wire segment has, never reach the wrap
     // column (a pair is at most 25 characters): written straight.
-    outWrite("      ");
+    out.write("      ");
     for (const Point* point = first; point != nullptr; point = point->next) {
-      outChar(' ');
-      outRealPair(negateX ? -point->x : point->x, point->y);
+      out.put(' ');
+      out.realPair(negateX ? -point->x : point->x, point->y);
     }
-    outChar(')');
+    out.put(')');
     return;
   }
-  writeListHead("      ");
-  char item[RealPairTextSize];
+  writeListHead(out, "      ");
   for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
-    float x = negateX ? -point->x : point->x;
-    writeListItem(std::string_view(item, formatRealPair(item, x, point->y)));
+    writeListItem(out, negateX ? -point->x : point->x, point->y);
   }
-  outChar(')');
+  out.put(')');
 }
 
-void writeArc(std::string_view layer, const Shape* shape) {
-  writeHead("    (qarc ", layer, shape->width);
-  outWrite("\n     ");
+void writeArc(DesignText& out, std::string_view layer, const Shape* shape) {
+  writeHead(out, "    (qarc ", layer, shape->width);
+  out.write("\n     ");
   for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
-    outChar(' ');
-    writeReals(point->x, point->y);
+    out.put(' ');
+    writeReals(out, point->x, point->y);
   }
-  outChar(')');
+  out.put(')');
 }
 
 // The shape's type has a form and, where the form is a point list, the list
@@ -161,34 +159,34 @@ bool shapeHasForm(const Shape* shape) {
          findLayerByNumber(shape->layer) != nullptr;
 }
 
-void writeShape(const Shape* shape, float dx, float dy) {
+void writeShape(DesignText& out, const Shape* shape, float dx, float dy) {
   if (shape == nullptr || !hasContent(shape)) return;
   std::string_view layer;
-  if (!layerNameOf(shape, &layer)) return;
+  if (!layerNameOf(out, shape, &layer)) return;
   switch (shape->type) {
     case Oval:
-      writeOval(layer, shape, dx, dy);
+      writeOval(out, layer, shape, dx, dy);
       break;
     case Rect:
-      writeRect(layer, shape, dx, dy);
+      writeRect(out, layer, shape, dx, dy);
       break;
     case Circle:
-      writeCircle(layer, shape, dx, dy);
+      writeCircle(out, layer, shape, dx, dy);
       break;
     case Path:
-      writeHead("    (path ", layer, shape->width);
-      outChar('\n');
-      writePointList(shape, false);
+      writeHead(out, "    (path ", layer, shape->width);
+      out.put('\n');
+      writePointList(out, shape, false);
       break;
     case Arc:
-      writeArc(layer, shape);
+      writeArc(out, layer, shape);
       break;
     case Polygon:
     case PlanePolygon:
-      writeHead("    (polygon ", layer, shape->width);
-      outChar('\n');
+      writeHead(out, "    (polygon ", layer, shape->width);
+      out.put('\n');
       // Only a pad polygon of a flipped padstack is mirrored; planes never are.
-      writePointList(shape, shape->type == Polygon && shape->mirrored != 0);
+      writePointList(out, shape, shape->type == Polygon && shape->mirrored != 0);
       break;
     default:
       break;

@@ -3,6 +3,8 @@
 #ifndef ORVEX_WRITER_SHAPES_H_
 #define ORVEX_WRITER_SHAPES_H_
 
+class DesignText;
+
 struct Shape;
 
 // True when writeShape writes a form with something in it: a type that has
@@ -16,6 +18,6 @@ bool shapeHasForm(const Shape* shape);
 // Writes the shape form only (no indentation before, no line end after).
 // Ovals, rects and circles are shifted by (dx, dy); point lists are written
 // as stored. Nothing at all when the shape has no form (shapeHasForm).
-void writeShape(const Shape* shape, float dx, float dy);
+void writeShape(DesignText& out, const Shape* shape, float dx, float dy);
 
 #endif  // ORVEX_WRITER_SHAPES_H_

@@ -25,9 +25,9 @@ class WriteShapeTest : public ::testing::Test {
   }
 
   std::string written(const Shape* shape, float dx, float dy) {
-    takeOutputCapture();
-    writeShape(shape, dx, dy);
-    return takeOutputCapture();
+    takeTestText();
+    writeShape(testText(), shape, dx, dy);
+    return takeTestText();
   }
 };
 

@@ -32,14 +32,16 @@
 
 namespace {
 
-std::string quoted(const char* name) { return quoteName(name != nullptr ? name : ""); }
+std::string quoted(DesignText& out, const char* name) {
+  return quoteName(out, name != nullptr ? name : "");
+}
 
 bool unitsAre(const char* units) {
   const char* current = designUnits();
   return current != nullptr && equalsIgnoreCase(current, units);
 }
 
-void writeLayerRules(const Layer* layer) {
+void writeLayerRules(DesignText& out, const Layer* layer) {
   struct Rule {
     float value;
     const char* format;
@@ -55,7 +57,7 @@ void writeLayerRules(const Layer* layer) {
   for (const Rule& rule : rules) {
     // Only exactly -1 means the layer does not set the rule; 0 is a value.
     if (rule.value == -1.0f) continue;
-    outPrintf(rule.format, static_cast<double>(rule.value));
+    out.printf(rule.format, static_cast<double>(rule.value));
   }
 }
 
@@ -89,21 +91,21 @@ using CutOuts = std::vector<CutOut>;
 // Writes the plane entry when the area draws something, with a window for
 // every cut-out of its layer whose box overlaps the area's (in file order);
 // false when it is left out.
-bool writePlaneEntry(const Net* net, const Shape* area, const CutOuts& cutOuts) {
+bool writePlaneEntry(DesignText& out, const Net* net, const Shape* area, const CutOuts& cutOuts) {
   if (!shapeHasForm(area)) return false;
-  outPrintf("  (plane %s\n", quoted(net->name).c_str());
-  writeShape(area, 0, 0);
-  outWrite("\n");
+  out.printf("  (plane %s\n", quoted(out, net->name).c_str());
+  writeShape(out, area, 0, 0);
+  out.write("\n");
   if (!cutOuts.empty()) {
     const Box box = Box::of(area);
     for (const CutOut& cutOut : cutOuts) {
       if (!box.overlaps(cutOut.box)) continue;
-      outWrite("   (window\n");
-      writeShape(cutOut.region, 0, 0);
-      outWrite("\n   )\n");
+      out.write("   (window\n");
+      writeShape(out, cutOut.region, 0, 0);
+      out.write("\n   )\n");
     }
   }
-  outWrite("  )\n");
+  out.write("  )\n");
   return true;
 }
 
@@ -119,18 +121,18 @@ Extents withMargin(const Extents& box) {
                  toFloat(static_cast<double>(box.maxY) + margin)};
 }
 
-void writeBoundaryRectangle(const Extents& rectangle) {
-  outPrintf("  (boundary\n   (rect pcb %g %g %g %g)\n  )\n", static_cast<double>(rectangle.minX),
-            static_cast<double>(rectangle.minY), static_cast<double>(rectangle.maxX),
-            static_cast<double>(rectangle.maxY));
+void writeBoundaryRectangle(DesignText& out, const Extents& rectangle) {
+  out.printf("  (boundary\n   (rect pcb %g %g %g %g)\n  )\n", static_cast<double>(rectangle.minX),
+             static_cast<double>(rectangle.minY), static_cast<double>(rectangle.maxX),
+             static_cast<double>(rectangle.maxY));
 }
 
 // The board's own contour, with the board-edge clearance.
-void writeBoundaryPath(const Shape* outline) {
-  outWrite("  (boundary\n");
-  writeShape(outline, 0, 0);
-  outWrite("\n");
-  writeBoardEdgeClearance();
+void writeBoundaryPath(DesignText& out, const Shape* outline) {
+  out.write("  (boundary\n");
+  writeShape(out, outline, 0, 0);
+  out.write("\n");
+  writeBoardEdgeClearance(out);
 }
 
 // The extents of the points added, from the first one on.
@@ -179,7 +181,7 @@ ContentsExtents boardContentsExtent() {
 // A board without outline pieces: message 18 and failure, unless
 // --board-extent asked for the rectangle around the board's contents, which
 // then stands as the rectangle boundary and, closed, as the board's contour.
-int writeExtentBoundary() {
+int writeExtentBoundary(DesignText& out) {
   Design& d = design();
   ContentsExtents contents = d.boardExtentOutline ? boardContentsExtent() : ContentsExtents{};
   if (!contents.any) {
@@ -196,7 +198,7 @@ int writeExtentBoundary() {
     return 1;
   }
   const Extents rectangle = withMargin(contents.box);
-  writeBoundaryRectangle(rectangle);
+  writeBoundaryRectangle(out, rectangle);
   Shape* outline = newRecord<Shape>();
   if (outline == nullptr) return 1;
   outline->type = Path;
@@ -214,50 +216,50 @@ int writeExtentBoundary() {
     appendPoint(outline, point);
   }
   d.boardOutline = outline;
-  writeBoundaryPath(outline);
+  writeBoundaryPath(out, outline);
   logWrite("# WARNING: the board layer has no outline; its extent is used as the board outline.\n");
   return 0;
 }
 
-void writePadstackList(const char* head, uint16_t flag) {
-  writeListHead(head);
+void writePadstackList(DesignText& out, const char* head, uint16_t flag) {
+  writeListHead(out, head);
   for (const PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
     // Every name in quotes: the router reads these lists as keywords and
     // numbers, so a padstack named Via or 100X16T would be misread.
     if ((style->flags & flag) != 0 && !style->withoutCopper) {
-      writeListItem(quoteName(writtenPadstackName(style), NameKind::Listed));
+      writeListItem(out, quoteName(out, writtenPadstackName(out, style), NameKind::Listed));
     }
   }
 }
 
 }  // namespace
 
-int writeStructureSection() {
+int writeStructureSection(DesignText& out) {
   logWrite("# Writing structure section.\n");
   markPadstacksWithoutCopper();
-  outWrite(" (structure \n");
+  out.write(" (structure \n");
   if (unitsAre("in")) {
-    outWrite("   (rule (clearance 0.012)) \n");
+    out.write("   (rule (clearance 0.012)) \n");
   } else if (unitsAre("mil")) {
-    outWrite("   (rule (clearance 12)) \n");
+    out.write("   (rule (clearance 12)) \n");
   } else if (unitsAre("mm")) {
-    outWrite("   (rule (clearance 0.3048)) \n");
+    out.write("   (rule (clearance 0.3048)) \n");
   }
-  if (writeBoundary() != 0) return 1;
-  writeLayers();
-  writeKeepouts();
-  writeGridAndWidth();
-  writeViaList();
-  outWrite(" )\n");
+  if (writeBoundary(out) != 0) return 1;
+  writeLayers(out);
+  writeKeepouts(out);
+  writeGridAndWidth(out);
+  writeViaList(out);
+  out.write(" )\n");
   return 0;
 }
 
-int writeBoundary() {
+int writeBoundary(DesignText& out) {
   Design& d = design();
   // Outline pieces without points draw nothing and are passed over.
   Shape* start = d.outlinePieces;
   while (start != nullptr && start->firstPoint == nullptr) start = start->next;
-  if (start == nullptr) return writeExtentBoundary();
+  if (start == nullptr) return writeExtentBoundary(out);
 
   Extents outlineBox{start->firstPoint->x, start->firstPoint->y, start->firstPoint->x,
                      start->firstPoint->y};
@@ -269,7 +271,7 @@ int writeBoundary() {
   // No copper may lie outside the board the router is given.
   Extents box = outlineBox;
   widenOverWiring(outlineBox, &box);
-  writeBoundaryRectangle(withMargin(box));
+  writeBoundaryRectangle(out, withMargin(box));
 
   Shape* outline = newRecord<Shape>();
   if (outline == nullptr) return 1;
@@ -280,7 +282,7 @@ int writeBoundary() {
   if (assembleOutline(start, outline, &contours) != 0) return 1;
   d.outlineCutOuts = contours.cutOuts;
 
-  writeBoundaryPath(outline);
+  writeBoundaryPath(out, outline);
   if (contours.closedWithEdge) {
     logPrintf(
         "# WARNING: board outline is open between (%g, %g) and (%g, %g); closed with a straight "
@@ -297,17 +299,17 @@ int writeBoundary() {
   return 0;
 }
 
-void writeBoardEdgeClearance() {
+void writeBoardEdgeClearance(DesignText& out) {
   const float clearance = design().boardEdgeClearance;
   if (clearance == -1.0f) {
-    outWrite("  )\n");
+    out.write("  )\n");
     return;
   }
   // The router takes no rule inside a boundary, only a clearance class; the
   // class's value follows the boundary, after the structure's plain
   // clearance rule, which would set it otherwise.
-  outWrite("    (clearance_class boundary)\n  )\n");
-  outPrintf("  (rule (clearance %g (type boundary_default)))\n", static_cast<double>(clearance));
+  out.write("    (clearance_class boundary)\n  )\n");
+  out.printf("  (rule (clearance %g (type boundary_default)))\n", static_cast<double>(clearance));
 }
 
 void widenOverWiring(const Extents& outline, Extents* box) {
@@ -338,7 +340,7 @@ void widenOverWiring(const Extents& outline, Extents* box) {
       viasOutside == 1 ? "via" : "vias");
 }
 
-void writeLayers() {
+void writeLayers(DesignText& out) {
   Design& d = design();
   // Plane areas that carry a net, by layer number, newest first.
   std::unordered_map<int16_t, std::vector<const Shape*>> areasByLayer;
@@ -362,39 +364,40 @@ void writeLayers() {
   for (const Layer* layer = d.layers; layer != nullptr; layer = layer->next) {
     bool plane = layer->type == PlaneLayerType;
     if (layer->type != SignalLayerType && !plane) continue;
-    outPrintf("  (layer %s\n", quoted(layer->name).c_str());
+    out.printf("  (layer %s\n", quoted(out, layer->name).c_str());
     auto found = plane ? areasByLayer.find(layer->number) : areasByLayer.end();
     const std::vector<const Shape*>& areas = found != areasByLayer.end() ? found->second : noAreas;
     if (!plane) {
-      outWrite("   (type signal)\n");
+      out.write("   (type signal)\n");
       if (layer->direction == 1) {
-        outWrite("   (direction horizontal)\n");
+        out.write("   (direction horizontal)\n");
       } else if (layer->direction == 2) {
-        outWrite("   (direction vertical)\n");
+        out.write("   (direction vertical)\n");
       } else if (layer->direction == 3) {
-        outWrite("   (direction off)\n");
+        out.write("   (direction off)\n");
       }
     } else {
-      outWrite("   (type power)\n   (use_net");
-      if (layer->planeNet != nullptr) outPrintf(" %s", quoted(layer->planeNet->name).c_str());
-      for (const Shape* area : areas) outPrintf(" %s", quoted(area->net->name).c_str());
-      outWrite(")\n");
+      out.write("   (type power)\n   (use_net");
+      if (layer->planeNet != nullptr) out.printf(" %s", quoted(out, layer->planeNet->name).c_str());
+      for (const Shape* area : areas) out.printf(" %s", quoted(out, area->net->name).c_str());
+      out.write(")\n");
     }
-    writeLayerRules(layer);
-    outWrite("  )\n");
+    writeLayerRules(out, layer);
+    out.write("  )\n");
     auto cutOutsFound = cutOutsByLayer.find(layer->number);
     const CutOuts& cutOuts =
         cutOutsFound != cutOutsByLayer.end() ? cutOutsFound->second : noCutOuts;
     if (!plane) {
       auto pours = poursByLayer.find(layer->number);
       if (pours != poursByLayer.end()) {
-        for (const Shape* pour : pours->second) writePlaneEntry(pour->net, pour, cutOuts);
+        for (const Shape* pour : pours->second) writePlaneEntry(out, pour->net, pour, cutOuts);
       }
       continue;
     }
 
     int written = 0;
-    for (const Shape* area : areas) written += writePlaneEntry(area->net, area, cutOuts) ? 1 : 0;
+    for (const Shape* area : areas)
+      written += writePlaneEntry(out, area->net, area, cutOuts) ? 1 : 0;
     // A plane layer with areas is also poured over the whole board outline.
     if (written > 0 && layer->planeNet != nullptr && d.boardOutline != nullptr) {
       Shape* outline = d.boardOutline;
@@ -402,17 +405,17 @@ void writeLayers() {
       outline->layer = layer->number;
       outline->net = layer->planeNet;
       outline->width = 1.0f;
-      writePlaneEntry(layer->planeNet, outline, cutOuts);
+      writePlaneEntry(out, layer->planeNet, outline, cutOuts);
     }
   }
 }
 
-void writeKeepouts() {
+void writeKeepouts(DesignText& out) {
   // The holes and slots of the board come first.
   for (const Shape* cutOut = design().outlineCutOuts; cutOut != nullptr; cutOut = cutOut->next) {
-    outWrite("  (keepout\n");
-    writeShape(cutOut, 0, 0);
-    outWrite("\n   )\n");
+    out.write("  (keepout\n");
+    writeShape(out, cutOut, 0, 0);
+    out.write("\n   )\n");
   }
   for (const Shape* keepout = design().boardKeepouts; keepout != nullptr; keepout = keepout->next) {
     bool routing = keepout->layer == SignalLayerRef;
@@ -422,13 +425,13 @@ void writeKeepouts() {
           layer != nullptr && (layer->type == SignalLayerType || layer->type == PlaneLayerType);
     }
     if (!routing || !shapeHasForm(keepout)) continue;
-    outWrite("  (keepout\n");
-    writeShape(keepout, 0, 0);
-    outWrite("\n   )\n");
+    out.write("  (keepout\n");
+    writeShape(out, keepout, 0, 0);
+    out.write("\n   )\n");
   }
 }
 
-void writeGridAndWidth() {
+void writeGridAndWidth(DesignText& out) {
   const char* grid;
   const char* width;
   if (unitsAre("in")) {
@@ -443,18 +446,18 @@ void writeGridAndWidth() {
   } else {
     return;
   }
-  outWrite(grid);
+  out.write(grid);
   float designWidth = design().designWidth;
   if (designWidth != -1.0f) {
-    outPrintf("  (rule (width %g))\n", static_cast<double>(designWidth));
+    out.printf("  (rule (width %g))\n", static_cast<double>(designWidth));
   } else {
-    outWrite(width);
+    out.write(width);
   }
 }
 
-void writeViaList() {
-  writePadstackList("  (via ", viaListed);
-  outWrite("\n");
-  writePadstackList("    (spare", spare);
-  outWrite("\n    )\n  )\n");
+void writeViaList(DesignText& out) {
+  writePadstackList(out, "  (via ", viaListed);
+  out.write("\n");
+  writePadstackList(out, "    (spare", spare);
+  out.write("\n    )\n  )\n");
 }

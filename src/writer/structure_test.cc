@@ -76,8 +76,8 @@ TEST_F(StructureTest, FourLineBoardGivesTheWholeSection) {
   addRectangleOutline();
   addLayer("Top", 1, SignalLayerType, 1);
   addLayer("Bottom", 2, SignalLayerType, 2);
-  ASSERT_EQ(writeStructureSection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  ASSERT_EQ(writeStructureSection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (structure \n"
             "   (rule (clearance 12)) \n"
             "  (boundary\n"
@@ -121,14 +121,14 @@ TEST_F(StructureTest, DefaultClearanceByUnits) {
     startFresh();
     design().designUnits = c.units != nullptr ? copyString(c.units) : nullptr;
     // Without an outline the section stops right after the clearance.
-    EXPECT_EQ(writeStructureSection(), 1);
-    EXPECT_EQ(takeOutputCapture(), c.expected) << (c.units ? c.units : "no units");
+    EXPECT_EQ(writeStructureSection(testText()), 1);
+    EXPECT_EQ(takeTestText(), c.expected) << (c.units ? c.units : "no units");
   }
 }
 
 TEST_F(StructureTest, MissingOutlineFailsWithMessage18) {
-  EXPECT_NE(writeStructureSection(), 0);
-  EXPECT_EQ(takeOutputCapture(), " (structure \n   (rule (clearance 12)) \n");
+  EXPECT_NE(writeStructureSection(testText()), 0);
+  EXPECT_EQ(takeTestText(), " (structure \n   (rule (clearance 12)) \n");
   EXPECT_EQ(takeLogCapture(),
             "# Writing structure section.\n"
             "# ERROR: the board layer has no outline pieces.\n"
@@ -138,15 +138,15 @@ TEST_F(StructureTest, MissingOutlineFailsWithMessage18) {
   // The reason names the input when the design was read from one.
   startFresh();
   design().sourceName = "board.pcb";
-  EXPECT_NE(writeBoundary(), 0);
+  EXPECT_NE(writeBoundary(testText()), 0);
   EXPECT_EQ(takeLogCapture().substr(0, 62),
             "# ERROR: board.pcb: the board layer has no outline pieces.\n# E");
 }
 
 TEST_F(StructureTest, PiecesWithoutPointsAreNoOutline) {
   pushShape(&design().outlinePieces, makeShape({.type = Path, .layer = BoardNumber}));
-  EXPECT_NE(writeBoundary(), 0);
-  EXPECT_EQ(takeOutputCapture(), "");
+  EXPECT_NE(writeBoundary(testText()), 0);
+  EXPECT_EQ(takeTestText(), "");
   EXPECT_NE(takeLogCapture().find("No board outline"), std::string::npos);
 }
 
@@ -154,8 +154,8 @@ TEST_F(StructureTest, EmptyHeadPieceIsPassedOver) {
   addPiece(10, 0, 10, 10);
   addPiece(0, 0, 10, 0);
   pushShape(&design().outlinePieces, makeShape({.type = Path, .layer = BoardNumber}));
-  ASSERT_EQ(writeBoundary(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  ASSERT_EQ(writeBoundary(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             "  (boundary\n"
             "   (rect pcb -0.5 -0.5 10.5 10.5)\n"
             "  )\n"
@@ -171,8 +171,8 @@ TEST_F(StructureTest, EmptyHeadPieceIsPassedOver) {
 TEST_F(StructureTest, BoardEdgeClearanceFollowsTheOutline) {
   addRectangleOutline();
   design().boardEdgeClearance = 0;  // 0 is a value; only -1 is unset
-  ASSERT_EQ(writeBoundary(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  ASSERT_EQ(writeBoundary(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             "  (boundary\n"
             "   (rect pcb -5 -5 105 55)\n"
             "  )\n"
@@ -200,9 +200,9 @@ TEST_F(StructureTest, RectangleEnclosesTheWiring) {
   newFreePad(&design().freePads, 1, via, nullptr, -30, 10);
   newFreePad(&design().freePads, 2, via, nullptr, 50, 25);
   newFreePad(&design().freePads, 1, nullptr, nullptr, -900, 0);  // not written
-  ASSERT_EQ(writeBoundary(), 0);
+  ASSERT_EQ(writeBoundary(testText()), 0);
   // Extents -30..160 by 0..50: the margin is 0.05 * 190.
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(takeTestText(),
             "  (boundary\n"
             "   (rect pcb -39.5 -9.5 169.5 59.5)\n"
             "  )\n"
@@ -225,8 +225,8 @@ TEST_F(StructureTest, WiringOutsideTheOutlineIsCounted) {
   newShapeWire(makeShape({.type = Polygon, .layer = 1, .points = {{1, 1}, {2, 51}, {3, 1}}}));
   newShapeWire(makeShape({.type = Arc, .layer = 1, .points = {{100, 40}, {90, 50}, {90, 40}}}));
   for (float x : {101.0f, 102.0f}) newFreePad(&design().freePads, 1, via, nullptr, x, 0);
-  ASSERT_EQ(writeBoundary(), 0);
-  takeOutputCapture();
+  ASSERT_EQ(writeBoundary(testText()), 0);
+  takeTestText();
   // The path through the quarter arc stays within the corner of the board;
   // the polygon and the line starting at x -1 do not.
   EXPECT_EQ(takeLogCapture(),
@@ -237,9 +237,9 @@ TEST_F(StructureTest, WiringOutsideTheOutlineIsCounted) {
 TEST_F(StructureTest, FarPieceWidensOnlyTheRectangle) {
   addPiece(1000, 1000, 1010, 1000);  // read first, so it ends the list
   addRectangleOutline();
-  ASSERT_EQ(writeBoundary(), 0);
+  ASSERT_EQ(writeBoundary(testText()), 0);
   // Extents 0..1010 by 0..1000: the margin is 0.05 * 1010.
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(takeTestText(),
             "  (boundary\n"
             "   (rect pcb -50.5 -50.5 1060.5 1050.5)\n"
             "  )\n"
@@ -255,8 +255,8 @@ TEST_F(StructureTest, RectangleCornersRoundToNearestFloatAtTheRangeEnd) {
   // to the lowest float instead of running off to an infinity.
   const float lowest = -std::numeric_limits<float>::max();
   addPiece(lowest, 0, lowest, 2e26f);
-  ASSERT_EQ(writeBoundary(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  ASSERT_EQ(writeBoundary(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             "  (boundary\n"
             "   (rect pcb -3.40282e+38 -1e+25 -3.40282e+38 2.1e+26)\n"
             "  )\n"
@@ -521,8 +521,8 @@ TEST_F(StructureTest, LayerTypesDirectionsAndRules) {
   inner->viaToViaClearance = 11.811f;
   addLayer("TopSilk", 6, 0, 1);
   addLayer("Bottom", 2, SignalLayerType, 2);
-  writeLayers();
-  EXPECT_EQ(takeOutputCapture(),
+  writeLayers(testText());
+  EXPECT_EQ(takeTestText(),
             "  (layer Top\n"
             "   (type signal)\n"
             "  )\n"
@@ -567,10 +567,10 @@ TEST_F(StructureTest, PlaneLayerWithAreasAndTheOutlinePlane) {
   elsewhere->net = vcc;
   pushShape(&design().planeAreas, elsewhere);
 
-  ASSERT_EQ(writeBoundary(), 0);
-  takeOutputCapture();
-  writeLayers();
-  EXPECT_EQ(takeOutputCapture(),
+  ASSERT_EQ(writeBoundary(testText()), 0);
+  takeTestText();
+  writeLayers(testText());
+  EXPECT_EQ(takeTestText(),
             "  (layer Top\n"
             "   (type signal)\n"
             "  )\n"
@@ -611,10 +611,10 @@ TEST_F(StructureTest, EveryPlaneLayerGetsTheOutlineOnItsOwnName) {
     area->net = net;
     pushShape(&design().planeAreas, area);
   }
-  ASSERT_EQ(writeBoundary(), 0);
-  takeOutputCapture();
-  writeLayers();
-  EXPECT_EQ(takeOutputCapture(),
+  ASSERT_EQ(writeBoundary(testText()), 0);
+  takeTestText();
+  writeLayers(testText());
+  EXPECT_EQ(takeTestText(),
             "  (layer GndPlane\n"
             "   (type power)\n"
             "   (use_net GND GND)\n"
@@ -651,11 +651,11 @@ TEST_F(StructureTest, PlaneLayersWithoutAreasOrWithoutNet) {
   Shape* area = makeShape({.type = PlanePolygon, .layer = 4, .points = {{1, 1}}});
   area->net = odd;
   pushShape(&design().planeAreas, area);
-  ASSERT_EQ(writeBoundary(), 0);
-  takeOutputCapture();
-  writeLayers();
+  ASSERT_EQ(writeBoundary(testText()), 0);
+  takeTestText();
+  writeLayers(testText());
   // Without its own net a plane layer gets no outline plane.
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(takeTestText(),
             "  (layer Bare\n"
             "   (type power)\n"
             "   (use_net GND)\n"
@@ -691,11 +691,11 @@ TEST_F(StructureTest, PlaneAreasWithoutPointsAreLeftOut) {
     area->net = a.net;
     pushShape(&design().planeAreas, area);
   }
-  ASSERT_EQ(writeBoundary(), 0);
-  takeOutputCapture();
-  writeLayers();
+  ASSERT_EQ(writeBoundary(testText()), 0);
+  takeTestText();
+  writeLayers(testText());
   // The use_net line still names the net of every area on the layer.
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(takeTestText(),
             "  (layer EmptyPlane\n"
             "   (type power)\n"
             "   (use_net GND VCC)\n"
@@ -727,8 +727,8 @@ TEST_F(StructureTest, KeepoutsOnRoutingLayersOnly) {
   // A keepout without points keeps nothing out and gets no entry.
   pushShape(&design().boardKeepouts, makeShape({.type = Polygon, .layer = 1}));
   pushShape(&design().boardKeepouts, makeShape({.type = Polygon, .layer = SignalLayerRef}));
-  writeKeepouts();
-  EXPECT_EQ(takeOutputCapture(),
+  writeKeepouts(testText());
+  EXPECT_EQ(takeTestText(),
             "  (keepout\n"
             "    (polygon Power 0\n"
             "       3 0)\n"
@@ -757,8 +757,8 @@ TEST_F(StructureTest, OpenOutlineHolesAndStrayPiecesWithTheirWarnings) {
   addLayer("Top", 1, SignalLayerType);
   pushShape(&design().boardKeepouts,
             makeShape({.type = Polygon, .layer = 1, .points = {{5, 5}, {6, 5}, {6, 6}}}));
-  ASSERT_EQ(writeStructureSection(), 0);
-  EXPECT_EQ(takeOutputCapture(),
+  ASSERT_EQ(writeStructureSection(testText()), 0);
+  EXPECT_EQ(takeTestText(),
             " (structure \n"
             "   (rule (clearance 12)) \n"
             "  (boundary\n"
@@ -819,12 +819,12 @@ TEST_F(StructureTest, CutOutsBecomeWindowsOfThePlanesTheyOverlap) {
   add(&d.pourCutOuts, 3, nullptr, {{70, 20}, {75, 20}, {75, 25}}, Polygon);
   add(&d.pourCutOuts, 3, nullptr, {{0, 45}, {5, 45}, {5, 48}}, Polygon);
   add(&d.pourCutOuts, 7, nullptr, {{15, 15}, {20, 15}}, Polygon);
-  ASSERT_EQ(writeBoundary(), 0);
-  takeOutputCapture();
-  writeLayers();
+  ASSERT_EQ(writeBoundary(testText()), 0);
+  takeTestText();
+  writeLayers(testText());
   // The plane over the whole outline is a plane of the layer too: both
   // cut-outs of the plane layer fall in its box.
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(takeTestText(),
             "  (layer Top\n"
             "   (type signal)\n"
             "  )\n"
@@ -871,8 +871,8 @@ TEST_F(StructureTest, BoardExtentStandsInForAMissingOutline) {
   Design& d = design();
   d.boardExtentOutline = true;
   // Without anything on the board there is no extent either.
-  EXPECT_NE(writeBoundary(), 0);
-  EXPECT_EQ(takeOutputCapture(), "");
+  EXPECT_NE(writeBoundary(testText()), 0);
+  EXPECT_EQ(takeTestText(), "");
   EXPECT_EQ(takeLogCapture(),
             "# ERROR: the board layer has no outline pieces and the board has no contents to "
             "take the extent of.\n"
@@ -887,9 +887,9 @@ TEST_F(StructureTest, BoardExtentStandsInForAMissingOutline) {
   pushShape(&d.planeAreas, makeShape({.type = PlanePolygon, .layer = 3, .points = {{50, 90}}}));
   pushShape(&d.pourAreas, makeShape({.type = PlanePolygon, .layer = 1, .points = {{180, 0}}}));
   d.boardEdgeClearance = 4;
-  ASSERT_EQ(writeBoundary(), 0);
+  ASSERT_EQ(writeBoundary(testText()), 0);
   // Extents -20..180 by 0..90: the margin is 0.05 * 200.
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(takeTestText(),
             "  (boundary\n"
             "   (rect pcb -30 -10 190 100)\n"
             "  )\n"
@@ -907,8 +907,8 @@ TEST_F(StructureTest, BoardExtentStandsInForAMissingOutline) {
 
   // Without the option the same board fails.
   d.boardExtentOutline = false;
-  EXPECT_NE(writeBoundary(), 0);
-  EXPECT_EQ(takeOutputCapture(), "");
+  EXPECT_NE(writeBoundary(testText()), 0);
+  EXPECT_EQ(takeTestText(), "");
 }
 
 TEST_F(StructureTest, GridAndWidthByUnits) {
@@ -930,8 +930,8 @@ TEST_F(StructureTest, GridAndWidthByUnits) {
     startFresh();
     design().designUnits = c.units != nullptr ? copyString(c.units) : nullptr;
     design().designWidth = c.width;
-    writeGridAndWidth();
-    EXPECT_EQ(takeOutputCapture(), c.expected) << (c.units ? c.units : "no units");
+    writeGridAndWidth(testText());
+    EXPECT_EQ(takeTestText(), c.expected) << (c.units ? c.units : "no units");
   }
 }
 
@@ -948,8 +948,8 @@ TEST_F(StructureTest, ViaAndSpareLists) {
   addStyle("P1", padDef | used | spare);
   addStyle("Via 3", viaDef | used | spare);
   addStyle("Unused", viaDef);
-  writeViaList();
-  EXPECT_EQ(takeOutputCapture(),
+  writeViaList(testText());
+  EXPECT_EQ(takeTestText(),
             "  (via  \"QRZVIA_V2\" \"V1\"\n"
             "    (spare \"Via 3\" \"P1\" \"V2\"\n"
             "    )\n"
@@ -966,8 +966,8 @@ TEST_F(StructureTest, ViaAndSpareListsLeaveOutStylesWithoutCopper) {
   addStyle("P1", padDef | used | spare);
   pushShape(&addStyle("P2", padDef | used | spare)->shapes, round);
   EXPECT_TRUE(markPadstacksWithoutCopper());
-  writeViaList();
-  EXPECT_EQ(takeOutputCapture(),
+  writeViaList(testText());
+  EXPECT_EQ(takeTestText(),
             "  (via  \"V1\"\n"
             "    (spare \"P2\"\n"
             "    )\n"
@@ -977,8 +977,8 @@ TEST_F(StructureTest, ViaAndSpareListsLeaveOutStylesWithoutCopper) {
 TEST_F(StructureTest, LongViaListWraps) {
   for (int i = 0; i < 12; ++i)
     addStyle(("VIA_STYLE_" + std::to_string(i)).c_str(), viaDef | viaListed);
-  writeViaList();
-  EXPECT_EQ(takeOutputCapture(),
+  writeViaList(testText());
+  EXPECT_EQ(takeTestText(),
             "  (via  \"VIA_STYLE_11\" \"VIA_STYLE_10\" \"VIA_STYLE_9\" \"VIA_STYLE_8\"\n"
             "        \"VIA_STYLE_7\" \"VIA_STYLE_6\" \"VIA_STYLE_5\" \"VIA_STYLE_4\"\n"
             "        \"VIA_STYLE_3\" \"VIA_STYLE_2\" \"VIA_STYLE_1\" \"VIA_STYLE_0\"\n"

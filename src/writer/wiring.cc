@@ -3,8 +3,9 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <mutex>
-#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -24,8 +25,8 @@
 #include "writer/forms.h"
 #include "writer/library.h"
 #include "writer/names.h"
-#include "writer/output.h"
 #include "writer/shapes.h"
+#include "writer/text.h"
 
 namespace {
 
@@ -73,8 +74,10 @@ const Shape* wireWithContacts(const Shape* wire, const ContactIndex& contacts, W
   const Point* first = wire->firstPoint;
   const Point* last = wire->lastPoint;
   if (first == nullptr || last == nullptr || first == last) return wire;
-  const EndContact start = contacts.contactAt(wire->net, wire->layer, first->x, first->y);
-  const EndContact end = contacts.contactAt(wire->net, wire->layer, last->x, last->y);
+  const EndContact start =
+      contacts.contactAt(wire->net, wire->layer, first->x, first->y, &room->contacts);
+  const EndContact end =
+      contacts.contactAt(wire->net, wire->layer, last->x, last->y, &room->contacts);
   if (start.kind == EndContact::None && end.kind == EndContact::None) return wire;
   std::vector<Point>& points = room->joinedPoints;
   points.clear();
@@ -103,34 +106,34 @@ bool freePadWritten(const FreePad& pad) {
 namespace {
 
 // 1 when the wire's layer number names no Layer.
-int writeWire(const Wire& board, const ContactIndex& contacts, WireRoom* room) {
+int writeWire(DesignText& out, const Wire& board, const ContactIndex& contacts, WireRoom* room) {
   bool unknownLayer = false;
   const Shape* wire = wiringShape(board, room, &unknownLayer);
   if (unknownLayer) return 1;
   if (wire == nullptr) return 0;
   wire = wireWithContacts(wire, contacts, room);
-  outWrite("  (wire\n");
-  writeShape(wire, 0, 0);
+  out.write("  (wire\n");
+  writeShape(out, wire, 0, 0);
   if (wire->net != nullptr) {
-    outWrite("\n    (net ");
-    outQuotedName(wire->net->name);
-    outWrite(") ");
-    if (wire->net->rules.noRipup != 0) outWrite("(type protect)");
+    out.write("\n    (net ");
+    writeQuotedName(out, wire->net->name);
+    out.write(") ");
+    if (wire->net->rules.noRipup != 0) out.write("(type protect)");
   } else {
     // Copper of no net is kept as it is.
-    outWrite("(type protect)");
+    out.write("(type protect)");
   }
-  outWrite("\n  )\n");
+  out.write("\n  )\n");
   return 0;
 }
 
-void writeFreePad(const FreePad* pad) {
+void writeFreePad(DesignText& out, const FreePad* pad) {
   // A via needs a padstack and a place; an item read without them is left out.
   if (!freePadWritten(*pad)) return;
   if (!design().newerDialect) {
-    outWrite("  (via ");
-    outWrite(quotedPadstackName(pad->style));
-    outChar(' ');
+    out.write("  (via ");
+    out.write(quotedPadstackName(out, pad->style));
+    out.put(' ');
   } else {
     // The padstack turned and flipped as the pad is (writer/forms.h).
     int turns = 0;
@@ -141,29 +144,28 @@ void writeFreePad(const FreePad* pad) {
           (pad->kind & 2) != 0 ? "pad" : "via", static_cast<double>(pad->x),
           static_cast<double>(pad->y), static_cast<double>(pad->rotation));
     }
-    outWrite("  (via ");
-    outWrite(padstackFormName(pad->style, pad->padstackForm));
-    outChar(' ');
+    out.write("  (via ");
+    out.write(padstackFormName(out, pad->style, pad->padstackForm));
+    out.put(' ');
   }
-  char text[RealPairTextSize];
-  outWrite(std::string_view(text, formatRealPair(text, pad->x, pad->y)));
-  outWrite("\n    ");
+  out.realPair(pad->x, pad->y);
+  out.write("\n    ");
   if ((pad->kind & 2) != 0) {
     // A free pad is always kept where it is; one without a net names none.
-    outWrite("(via_number 1) ");
+    out.write("(via_number 1) ");
     if (pad->net != nullptr) {
-      outWrite("(net ");
-      outQuotedName(pad->net->name);
-      outWrite(") ");
+      out.write("(net ");
+      writeQuotedName(out, pad->net->name);
+      out.write(") ");
     }
-    outWrite("(type protect)");
+    out.write("(type protect)");
   } else if (pad->net != nullptr) {
-    outWrite("(net ");
-    outQuotedName(pad->net->name);
-    outWrite(") ");
-    if (pad->net->rules.noRipup != 0) outWrite("(type protect)");
+    out.write("(net ");
+    writeQuotedName(out, pad->net->name);
+    out.write(") ");
+    if (pad->net->rules.noRipup != 0) out.write("(type protect)");
   }
-  outWrite("\n  )\n");
+  out.write("\n  )\n");
 }
 
 // A run of consecutive items of the section: wires, then free pads.
@@ -175,13 +177,19 @@ struct ChunkRange {
   size_t pads = 0;
 };
 
-// What a chunk writes. Each has cache lines of its own, since its text
-// grows on the thread that formats it.
+// What a chunk writes: its text, a text of the section's writing that
+// only the thread formatting the chunk writes into. The ring keeps each
+// chunk's text, its names and its room for the wires from one chunk to the
+// next. Each has cache lines of its own, since its text grows on the
+// thread that formats it.
 struct alignas(64) Chunk {
-  std::string text;
+  explicit Chunk(WriterContext& context) : text(context) {}
+  DesignText text;
+  WireRoom room;
   int status = 0;  // 1: a wire names no Layer; the text ends before it
-  bool outOfMemory = false;
-  size_t nonFiniteAt = std::string::npos;  // see threadNonFiniteAt()
+  // A failure of the worker thread that formatted it (memory ran short),
+  // for the calling thread to meet as its own.
+  std::exception_ptr failure;
 };
 
 // Items per chunk: enough to outweigh the hand-over between threads, few
@@ -192,26 +200,16 @@ constexpr unsigned MaxThreads = 8;
 void formatChunk(const ChunkRange& range, Chunk* chunk) {
   chunk->text.clear();
   chunk->status = 0;
-  chunk->outOfMemory = false;
-  redirectThreadOutput(&chunk->text);
-  try {
-    WireWalk wire = range.firstWire;
-    WireRoom room;
-    for (size_t i = 0; i < range.wires; ++i, ++wire) {
-      if (writeWire(*wire, *range.contacts, &room) != 0) {
-        chunk->status = 1;
-        break;
-      }
+  chunk->failure = nullptr;
+  WireWalk wire = range.firstWire;
+  for (size_t i = 0; i < range.wires; ++i, ++wire) {
+    if (writeWire(chunk->text, *wire, *range.contacts, &chunk->room) != 0) {
+      chunk->status = 1;
+      return;
     }
-    PadWalk pad = range.firstPad;
-    for (size_t i = 0; chunk->status == 0 && i < range.pads; ++i, ++pad) {
-      writeFreePad(&*pad);
-    }
-  } catch (const std::bad_alloc&) {
-    chunk->outOfMemory = true;
   }
-  chunk->nonFiniteAt = threadNonFiniteAt();
-  redirectThreadOutput(nullptr);
+  PadWalk pad = range.firstPad;
+  for (size_t i = 0; i < range.pads; ++i, ++pad) writeFreePad(chunk->text, &*pad);
 }
 
 // One thread when the items fit one chunk (starting threads would cost more
@@ -254,7 +252,8 @@ std::vector<ChunkRange> cutChunks(const ContactIndex* contacts) {
 // holds up only its own chunk: the others go on with the chunks after it.
 class Workers {
  public:
-  Workers(const std::vector<ChunkRange>& ranges, std::vector<Chunk>& ring, size_t count)
+  Workers(const std::vector<ChunkRange>& ranges, std::vector<std::unique_ptr<Chunk>>& ring,
+          size_t count)
       : ranges_(ranges), ring_(ring), doneAt_(ring.size(), NotDone) {
     threads_.reserve(count);
     for (size_t k = 0; k < count; ++k) {
@@ -277,15 +276,17 @@ class Workers {
   Workers(const Workers&) = delete;
   Workers& operator=(const Workers&) = delete;
 
-  // Chunk `c`, formatted; the chunk before it must have been released.
+  // Chunk `c`, formatted; the chunk before it must have been released. A
+  // failure of the worker that formatted it is thrown here.
   const Chunk& take(size_t c) {
-    Chunk& chunk = ring_[c % ring_.size()];
+    Chunk& chunk = *ring_[c % ring_.size()];
     if (threads_.empty()) {
       formatChunk(ranges_[c], &chunk);
       return chunk;
     }
     std::unique_lock<std::mutex> lock(mutex_);
     done_.wait(lock, [&] { return doneAt_[c % ring_.size()] == c; });
+    if (chunk.failure != nullptr) std::rethrow_exception(chunk.failure);
     return chunk;
   }
   // Chunk `c` is written: its place in the ring may take the next one.
@@ -313,7 +314,13 @@ class Workers {
         if (stop_) return;
         c = next_++;
       }
-      formatChunk(ranges_[c], &ring_[c % ring_.size()]);
+      Chunk& chunk = *ring_[c % ring_.size()];
+      // What stops a worker is handed to the calling thread with the chunk.
+      try {
+        formatChunk(ranges_[c], &chunk);
+      } catch (...) {
+        chunk.failure = std::current_exception();
+      }
       {
         std::lock_guard<std::mutex> lock(mutex_);
         doneAt_[c % ring_.size()] = c;
@@ -323,7 +330,7 @@ class Workers {
   }
 
   const std::vector<ChunkRange>& ranges_;
-  std::vector<Chunk>& ring_;
+  std::vector<std::unique_ptr<Chunk>>& ring_;
   std::mutex mutex_;
   std::condition_variable claimable_;  // a worker may take a chunk, or stop
   std::condition_variable done_;       // a chunk is formatted
@@ -337,9 +344,9 @@ class Workers {
 
 }  // namespace
 
-int writeWiringSection() {
+int writeWiringSection(DesignText& out) {
   logWrite("# Writing wiring section.\n");
-  outWrite(" (wiring \n");
+  out.write(" (wiring \n");
   // The items are formatted in chunks on the worker threads and the texts
   // written in list order: the file is the same for any number of threads.
   // The layer index is built here, before any thread reads it.
@@ -351,19 +358,19 @@ int writeWiringSection() {
   const unsigned threads = ranges.size() > 1 ? threadCount() : 1;
   // Room for every chunk's text from the start, so that it does not grow on
   // a thread of its own.
-  std::vector<Chunk> ring(threads > 1 ? 2 * threads : 1);
-  for (Chunk& chunk : ring) chunk.text.reserve(ItemsPerChunk * 96);
+  std::vector<std::unique_ptr<Chunk>> ring(threads > 1 ? 2 * threads : 1);
+  for (std::unique_ptr<Chunk>& chunk : ring) chunk = std::make_unique<Chunk>(out.context());
+  for (std::unique_ptr<Chunk>& chunk : ring) chunk->text.reserve(ItemsPerChunk * 96);
   Workers workers(ranges, ring, threads > 1 ? threads : 0);
   for (size_t c = 0; c < ranges.size(); ++c) {
     const Chunk& chunk = workers.take(c);
     // After a number that is not finite nothing reaches the file, but the
     // items are still formatted, as one thread would, for the failures
     // further on.
-    writeUntilNonFinite(chunk.text, chunk.nonFiniteAt);
-    if (chunk.outOfMemory) throw std::bad_alloc();
+    out.append(chunk.text);
     if (chunk.status != 0) return 1;
     workers.release(c);
   }
-  outWrite(" )\n");
+  out.write(" )\n");
   return 0;
 }

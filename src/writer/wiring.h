@@ -7,6 +7,9 @@
 
 #include "design/shapes.h"
 #include "design/wires.h"
+#include "writer/contacts.h"
+
+class DesignText;
 
 struct FreePad;
 
@@ -16,9 +19,7 @@ struct FreePad;
 // it in a file of the newer form (with a warning line for a rotation that is
 // not a quarter turn). A free pad without a style or a place is left out. 1, with the section left
 // open, for a wire whose layer number names no Layer.
-int writeWiringSection();
-
-class ContactIndex;
+int writeWiringSection(DesignText& out);
 
 // Room for the shape a board wire is written as.
 struct WireRoom {
@@ -27,6 +28,7 @@ struct WireRoom {
   std::vector<Point> points;
   Shape joined;  // the path with its ends on the pins and vias they meet
   std::vector<Point> joinedPoints;
+  ContactScratch contacts;
 };
 
 // The shape the wiring section writes for a board wire, built in `room`

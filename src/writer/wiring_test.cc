@@ -70,8 +70,8 @@ class WiringTest : public ::testing::Test {
   }
 
   std::string section() {
-    EXPECT_EQ(writeWiringSection(), 0);
-    return takeOutputCapture();
+    EXPECT_EQ(writeWiringSection(testText()), 0);
+    return takeTestText();
   }
 
   Net* gnd = nullptr;
@@ -189,9 +189,9 @@ TEST_F(WiringTest, WiresWithoutPointsOrOfOnePointAreLeftOut) {
 TEST_F(WiringTest, WireOnAnUnknownLayerNumberFails) {
   addWire(Path, 0, 10, {{0, 0}, {1, 0}}, gnd);
   addWire(Path, 1, 10, {{0, 0}, {2, 0}}, gnd);
-  EXPECT_NE(writeWiringSection(), 0);
+  EXPECT_NE(writeWiringSection(testText()), 0);
   // What came before the wire stays; the section is not closed.
-  EXPECT_EQ(takeOutputCapture(),
+  EXPECT_EQ(takeTestText(),
             " (wiring \n"
             "  (wire\n"
             "    (path Top 10\n"
@@ -235,8 +235,8 @@ TEST_F(WiringTest, WireOnAnUnknownLayerFarDownTheListEndsTheTextBeforeIt) {
   }
   std::string expected = " (wiring \n";
   for (int i = Wires; i >= 1; --i) expected += manyWireText(i);
-  EXPECT_NE(writeWiringSection(), 0);
-  EXPECT_TRUE(takeOutputCapture() == expected);
+  EXPECT_NE(writeWiringSection(testText()), 0);
+  EXPECT_TRUE(takeTestText() == expected);
 }
 
 // Wires 0 .. count-1 from the newest, wire i from (i 0) to (i 1) on layer 1,
@@ -261,8 +261,8 @@ TEST_F(WiringTest, WireOnAnUnknownLayerMidwayEndsTheTextWhileLaterChunksAreForma
   constexpr int Failing = 20000;  // counted from the newest, the first written
   addWireRow(60000, Failing, 3, 1.0f, gnd);
   const std::string expected = wireRowText(Failing);
-  EXPECT_NE(writeWiringSection(), 0);
-  EXPECT_TRUE(takeOutputCapture() == expected);
+  EXPECT_NE(writeWiringSection(testText()), 0);
+  EXPECT_TRUE(takeTestText() == expected);
 }
 
 TEST_F(WiringTest, ANumberThatIsNotFiniteEndsTheFileWhereOneThreadWould) {
@@ -273,9 +273,9 @@ TEST_F(WiringTest, ANumberThatIsNotFiniteEndsTheFileWhereOneThreadWould) {
   std::string expected = wireRowText(Bad);
   // The point with the number is dropped whole.
   expected += "  (wire\n    (path Top 10\n       " + std::to_string(Bad) + " 0 ";
-  EXPECT_EQ(writeWiringSection(), 0);
-  EXPECT_TRUE(outputNonFinite());
-  const std::string written = takeOutputCapture();
+  EXPECT_EQ(writeWiringSection(testText()), 0);
+  EXPECT_TRUE(testText().nonFinite());
+  const std::string written = takeTestText();
   EXPECT_TRUE(written == expected)
       << written.substr(written.size() > 200 ? written.size() - 200 : 0);
 }
@@ -305,9 +305,9 @@ TEST_F(WiringTest, OneThreadAndEightWriteTheSameSection) {
       for (int i = 0; i < 10000; ++i) {
         addFreePad(1, v1, i % 2 == 0 ? gnd : locked, static_cast<float>(i), 2);
       }
-      const int status = writeWiringSection();
+      const int status = writeWiringSection(testText());
       sections[run] = "status " + std::to_string(status) + " not finite " +
-                      std::to_string(outputNonFinite()) + "\n" + takeOutputCapture();
+                      std::to_string(testText().nonFinite()) + "\n" + takeTestText();
     }
     EXPECT_TRUE(sections[0] == sections[1]) << c.what;
     EXPECT_GT(sections[0].size(), 100000u) << c.what;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "base/memory.h"
@@ -21,12 +22,43 @@
 #include "reader/input.h"
 #include "tokens/cursor.h"
 #include "tokens/sources.h"
-#include "writer/output.h"
+#include "writer/names.h"
+#include "writer/text.h"
+
+namespace {
+
+struct TestWriting {
+  std::unique_ptr<WriterContext> context;
+  std::unique_ptr<DesignText> text;
+};
+
+TestWriting& testWriting() {
+  static TestWriting writing;
+  return writing;
+}
+
+}  // namespace
 
 void startFresh() {
   resetAllState();
   startLogCapture();
-  startOutputCapture();
+  startTestText();
+}
+
+DesignText& testText() {
+  TestWriting& writing = testWriting();
+  if (writing.text == nullptr) startTestText();
+  return *writing.text;
+}
+
+std::string takeTestText() { return testText().take(); }
+
+void startTestText() {
+  TestWriting& writing = testWriting();
+  // The old text refers to the old context: it goes first.
+  writing.text.reset();
+  writing.context = std::make_unique<WriterContext>();
+  writing.text = std::make_unique<DesignText>(*writing.context);
 }
 
 void startReading(const char* text, const char* units) {

@@ -9,13 +9,25 @@
 #include <utility>
 #include <vector>
 
+#include "writer/text.h"
+
 struct Layer;
 struct Point;
 struct Shape;
 
-// Starts all process-wide state afresh, then captures the log and the
-// design file stream.
+// Starts all process-wide state afresh, then captures the log and begins a
+// test writing (startTestText).
 void startFresh();
+
+// The writer tests' design file: a writing of its own (a WriterContext) and
+// its text in memory, which the section writers under test are given.
+DesignText& testText();
+// What testText() holds, taken: the text starts empty again, in the same
+// writing (names told stay told).
+std::string takeTestText();
+// Begins a new writing, as a new design file would: a new context, a new
+// empty text.
+void startTestText();
 
 // startFresh(), then pushes `text` as the only source under the ORVEX
 // settings and sets the design units (null: none).
