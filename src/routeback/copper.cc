@@ -13,6 +13,8 @@
 #include "routeback/units.h"
 #include "writer/contacts.h"
 #include "writer/library.h"
+#include "writer/names.h"
+#include "writer/text.h"
 #include "writer/wiring.h"
 
 namespace {
@@ -345,7 +347,13 @@ CopperChanges compareCopper(const SessionLengths& lengths) {
   // layer index is built before the pins and vias are indexed.
   findLayerByNumber(0);
   markPadstacksWithoutCopper();
-  if (design().newerDialect) choosePadstackForms();
+  if (design().newerDialect) {
+    // The entries of the forms are compared as texts the design file's
+    // writing would make; nothing of them is told.
+    WriterContext silent(WriterContext::Silent);
+    DesignText entries(silent);
+    choosePadstackForms(entries);
+  }
   const ContactIndex contacts;
 
   LineCover boardLines;

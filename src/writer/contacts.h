@@ -51,8 +51,12 @@ class ContactIndex {
   // placed parts, in the images the library writes: a pin whose padstack
   // has no copper is none) and every via and free pad the wiring writes
   // with a net. Without resolution steps (design units other than mil, mm
-  // and in) it holds nothing. The library section must have chosen the
-  // padstack forms of the free pads and marked the styles without copper.
+  // and in) it holds nothing. It files the vias on threads of its own and
+  // has joined them when it returns. REQUIRES: the padstack forms of the
+  // free pads are chosen (choosePadstackForms, newer form), the styles
+  // without copper are marked (markPadstacksWithoutCopper) and the layer
+  // index is built (findLayerByNumber); the design stays as it is while
+  // the index lives, since it keeps the design's records.
   ContactIndex();
   ~ContactIndex();
   ContactIndex(const ContactIndex&) = delete;

@@ -17,6 +17,8 @@ int writeLibrarySection(DesignText& out);
 // For every free pad of the design, the first padstack form (in form order,
 // writer/forms.h) whose shape entries, as a sorted list of their texts, are
 // those of the pad's own form; kept in FreePad::padstackForm.
+// The entries are formatted as the writing of `out` writes them; a number
+// that is not finite in one stops `out` there (DesignText::markNonFinite).
 void choosePadstackForms(DesignText& out);
 // The routing layers a flipped padstack exchanges: the last one named top
 // and the last one named bottom (any letter case); null where none is.

@@ -74,6 +74,9 @@ void appendName(std::string* text, std::string_view name, uint8_t seen, NameKind
 }  // namespace
 
 struct WriterContext::State {
+  explicit State(bool telling) : tells(telling) {}
+  const bool tells;
+
   // The changed names the log has told. Only names that are changed come
   // here, so a lock costs nothing on the common way.
   std::mutex toldMutex;
@@ -85,13 +88,14 @@ struct WriterContext::State {
   std::unordered_set<const PadStyle*> renamedTold;
 };
 
-WriterContext::WriterContext() : state_(std::make_unique<State>()) {}
+WriterContext::WriterContext(Telling telling) : state_(std::make_unique<State>(telling == Tells)) {}
 WriterContext::~WriterContext() = default;
 
 namespace {
 
 void tellChanged(DesignText& out, std::string_view name, const std::string& text) {
   WriterContext::State& state = out.context().state();
+  if (!state.tells) return;
   std::lock_guard<std::mutex> lock(state.toldMutex);
   if (!state.told.emplace(name).second) return;
   logPrintf(
@@ -280,7 +284,7 @@ const PadstackNames& givenNames(WriterContext::State& state, const PadStyle* wan
   if (state.padstacks == nullptr || state.padstacks->lacks(wanted)) {
     state.padstacks = std::make_unique<PadstackNames>();
     for (const PadstackNames::Renamed& renamed : state.padstacks->renamed()) {
-      if (state.renamedTold.insert(renamed.style).second) logWrite(renamed.line);
+      if (state.tells && state.renamedTold.insert(renamed.style).second) logWrite(renamed.line);
     }
   }
   return *state.padstacks;

@@ -58,7 +58,12 @@ bool nameIsChanged(std::string_view name);
 // context: each thread with a text of its own.
 class WriterContext {
  public:
-  WriterContext();
+  enum Telling {
+    Tells,   // the log says what the writing changes (a design file's)
+    Silent,  // nothing is told: texts made to compare them with others,
+             // outside a design file (the way back)
+  };
+  explicit WriterContext(Telling telling = Tells);
   ~WriterContext();
   WriterContext(const WriterContext&) = delete;
   WriterContext& operator=(const WriterContext&) = delete;
@@ -141,7 +146,9 @@ void namePadstacks(DesignText& out);
 // quoteName of the padstack's written name (writtenPadstackName) and of a
 // layer's name (an absent name being the empty name); empty for no record.
 // Each text is made once per record for `out` (DesignText::remembered) and
-// stays valid while `out` lives.
+// stays valid while `out` lives. The wiring threads call these, each for a
+// text of its own; the padstack names and the told names of the writing
+// are shared under a lock.
 std::string_view quotedPadstackName(DesignText& out, const PadStyle* style);
 std::string_view quotedLayerName(DesignText& out, const Layer* layer);
 

@@ -15,9 +15,14 @@ struct Shape;
 // refuse a shape entry without a shape and a path without coordinates.
 bool shapeHasForm(const Shape* shape);
 
-// Writes the shape form only (no indentation before, no line end after).
-// Ovals, rects and circles are shifted by (dx, dy); point lists are written
-// as stored. Nothing at all when the shape has no form (shapeHasForm).
+// Writes the shape form only (no indentation before, no line end after)
+// into `out`. Ovals, rects and circles are shifted by (dx, dy); point
+// lists are written as stored. Nothing at all when the shape has no form
+// (shapeHasForm). A coordinate that is not finite stops `out` there
+// (DesignText::markNonFinite). Both may be called on several threads at
+// once (the wiring threads), each writing its own text. REQUIRES then: the
+// layer index is built and the layers stay as they are
+// (findLayerByNumber).
 void writeShape(DesignText& out, const Shape* shape, float dx, float dy);
 
 #endif  // ORVEX_WRITER_SHAPES_H_
