@@ -3,7 +3,16 @@
 #include <cmath>
 #include <vector>
 
+#include "base/memory.h"
 #include "base/numbers.h"
+
+Point* newPoint(float x, float y) {
+  Point* point = newRecord<Point>();
+  if (point == nullptr) return nullptr;
+  point->x = x;
+  point->y = y;
+  return point;
+}
 
 void appendPoint(Shape* shape, Point* point) {
   if (shape->firstPoint == nullptr) {

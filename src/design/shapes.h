@@ -57,6 +57,8 @@ struct OutlineArc {
   bool fullCircle;  // a whole turn: a closed contour by itself
 };
 
+// A new Point at (x, y), not linked; null when memory is short.
+Point* newPoint(float x, float y);
 // Links `point` at the end of the shape's point list (input order).
 void appendPoint(Shape* shape, Point* point);
 // Puts `shape` at the head of `list` (newest first).

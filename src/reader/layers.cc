@@ -32,6 +32,29 @@ int clearanceIndex(const char* keyword) {
   return -1;
 }
 
+// programState > layerState > layerDisabled: the innermost level names the
+// layers whose routing is switched off.
+int readDisabledLayers() {
+  return readItems([&] {
+    if (equalsIgnoreCase(tokenText, "layerNumRef")) {
+      int16_t number = 0;
+      if (readShort(&number) != 0 || expectClose() != 0) return 1;
+      Layer* layer = findLayerByNumber(number);
+      if (layer != nullptr) layer->direction = 3;
+    } else if (skipItem("layerDisabled") != 0) {
+      return 1;
+    }
+    return 0;
+  });
+}
+
+int readLayerState() {
+  return readItems([&] {
+    return equalsIgnoreCase(tokenText, "layerDisabled") ? readDisabledLayers()
+                                                        : skipItem("layerState");
+  });
+}
+
 }  // namespace
 
 int readPcbDesignSection() {
@@ -146,4 +169,10 @@ int readLayerDef() {
   layer->viaToViaClearance = clearances[5];
 
   return closedBy(ended);
+}
+
+int readProgramState() {
+  return readItems([&] {
+    return equalsIgnoreCase(tokenText, "layerState") ? readLayerState() : skipItem("programState");
+  });
 }

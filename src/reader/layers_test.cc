@@ -285,4 +285,32 @@ TEST(ReadPcbDesignSection, FailsWhenNotClosed) {
   }
 }
 
+TEST(ReadProgramState, DisabledLayersLoseTheirDirection) {
+  startOnBoard(
+      "(layerState (layerDisabled (layerNumRef 3) (layerNumRef 99) (other (x)))\n"
+      "  (layerEnabled (layerNumRef 1)) (layerDisabled (layerNumRef 6)))\n"
+      "(gridState (layerNumRef 5))) next");
+  Layer* top = findLayerByNumber(1);
+  top->direction = 1;
+  ASSERT_EQ(readProgramState(), 0);
+  EXPECT_EQ(nextWord(), "next");
+  EXPECT_EQ(top->direction, 1);
+  EXPECT_EQ(findLayerByNumber(3)->direction, 3);
+  EXPECT_EQ(findLayerByNumber(6)->direction, 3);
+  EXPECT_EQ(findLayerByNumber(5)->direction, 0);
+}
+
+TEST(ReadProgramState, FaultsFailTheRead) {
+  const char* cases[] = {
+      "(layerState (layerDisabled (layerNumRef x))))",
+      "(layerState (layerDisabled (layerNumRef 3 4))))",
+      "(layerState (layerDisabled (layerNumRef 3)) x))",
+      "(layerState (layerDisabled (layerNumRef 3)))",
+  };
+  for (const char* text : cases) {
+    startOnBoard(text);
+    EXPECT_NE(readProgramState(), 0) << text;
+  }
+}
+
 }  // namespace

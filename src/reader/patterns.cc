@@ -11,8 +11,8 @@
 #include "design/styles.h"
 #include "reader/contents.h"
 #include "reader/items.h"
+#include "reader/keepouts.h"
 #include "reader/placed.h"
-#include "reader/shapes.h"
 #include "reader/values.h"
 #include "tokens/cursor.h"
 
@@ -25,19 +25,7 @@ int readPatternMultiLayer(PatternDef* pattern) {
     if (equalsIgnoreCase(tokenText, "pad")) {
       if (readPatternPad(pattern) != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
-      if (int open = matchNext("(", tokenText); open != 0) {
-        noteExpected("\"(\"", open > 0 ? tokenText : nullptr);
-        return 1;
-      }
-      if (readToken() != 0) return 1;
-      if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) {
-        noteExpected("\"poly\" or \"pcbPoly\"", tokenText);
-        return 1;
-      }
-      Shape* keepout = readPolygon(SignalLayerRef);
-      if (keepout == nullptr) return 1;
-      pushShape(&pattern->keepouts, keepout);
-      if (expectClose() != 0) return 1;
+      if (readKeepoutBody(SignalLayerRef, &pattern->keepouts) != 0) return 1;
     } else if (equalsIgnoreCase(tokenText, "via")) {
       // Only the check of the via's references and the marking of its style
       // matter; the via itself is not part of the footprint.

@@ -18,7 +18,7 @@
 #include "design/styles.h"
 #include "design/units.h"
 #include "reader/items.h"
-#include "reader/shapes.h"
+#include "reader/keepouts.h"
 #include "reader/values.h"
 #include "tokens/ahead.h"
 #include "tokens/cursor.h"
@@ -26,24 +26,6 @@
 namespace {
 
 bool isTrue(const char* text) { return equalsIgnoreCase(text, "True"); }
-
-// polyKeepOut of the board's multiLayer: a poly or pcbPoly body on every
-// signal layer.
-int readBoardKeepout() {
-  if (int open = matchNext("(", tokenText); open != 0) {
-    noteExpected("\"(\"", open > 0 ? tokenText : nullptr);
-    return 1;
-  }
-  if (readToken() != 0) return 1;
-  if (!equalsIgnoreCase(tokenText, "poly") && !equalsIgnoreCase(tokenText, "pcbPoly")) {
-    noteExpected("\"poly\" or \"pcbPoly\"", tokenText);
-    return 1;
-  }
-  Shape* polygon = readPolygon(SignalLayerRef);
-  if (polygon == nullptr) return 1;
-  pushShape(&design().boardKeepouts, polygon);
-  return expectClose();
-}
 
 // The Image an instance is placed under: the one its originalName already
 // names when that is the same pairing, else the pairing's own, else a new one.
@@ -166,7 +148,10 @@ int readMultiLayer() {
         if (equalsIgnoreCase(tokenText, "pattern")) return readPatternInstance();
         if (equalsIgnoreCase(tokenText, "via")) return readFreePad(1, &design().freePads);
         if (equalsIgnoreCase(tokenText, "pad")) return readFreePad(2, &design().freePads);
-        if (equalsIgnoreCase(tokenText, "polyKeepOut")) return readBoardKeepout();
+        // A keepout of the board's multiLayer is one on every signal layer.
+        if (equalsIgnoreCase(tokenText, "polyKeepOut")) {
+          return readKeepoutBody(SignalLayerRef, &design().boardKeepouts);
+        }
         return skipItem("multiLayer");
       },
       // The board's vias and free pads, as many as its lines, are mostly

@@ -160,11 +160,7 @@ Point* readPoint(LengthPlace place) {
   float x = 0.0f;
   float y = 0.0f;
   if (readPointValues(&x, &y, place) != 0) return nullptr;
-  Point* point = newRecord<Point>();
-  if (point == nullptr) return nullptr;
-  point->x = x;
-  point->y = y;
-  return point;
+  return newPoint(x, y);
 }
 
 int readNetNameRef(Net** net) {

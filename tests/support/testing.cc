@@ -16,6 +16,7 @@
 #include "base/text.h"
 #include "design/design.h"
 #include "design/layers.h"
+#include "design/nets.h"
 #include "design/shapes.h"
 #include "design/wires.h"
 #include "driver/run.h"
@@ -88,11 +89,15 @@ Layer* addLayer(const char* name, int16_t number, int16_t type, int16_t directio
   return layer;
 }
 
-Point* makePoint(float x, float y) {
-  Point* point = newRecord<Point>();
-  point->x = x;
-  point->y = y;
-  return point;
+Point* makePoint(float x, float y) { return newPoint(x, y); }
+
+void startOnBoard(const char* text) {
+  startReading(text);
+  addLayer("Top", 1, SignalLayerType);
+  addLayer("signal", 5, BoardLayerType);
+  addLayer("Power", 3, PlaneLayerType);
+  addLayer("TopSilk", 6, 0);
+  newNet("GND");
 }
 
 Shape* makeShape(const ShapeFields& fields) {
@@ -104,6 +109,23 @@ Shape* makeShape(const ShapeFields& fields) {
   shape->mirrored = fields.mirrored;
   for (const auto& [x, y] : fields.points) appendPoint(shape, makePoint(x, y));
   return shape;
+}
+
+std::string pointsText(const Shape* shape) {
+  std::string text;
+  for (const Point* p = shape->firstPoint; p != nullptr; p = p->next) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s(%g %g)", text.empty() ? "" : " ",
+                  static_cast<double>(p->x), static_cast<double>(p->y));
+    text += buffer;
+  }
+  return text;
+}
+
+int listLength(const Shape* list) {
+  int count = 0;
+  for (; list != nullptr; list = list->next) ++count;
+  return count;
 }
 
 std::vector<const Shape*> boardWireShapes() {

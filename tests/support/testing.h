@@ -45,6 +45,11 @@ Layer* addLayer(const char* name, int16_t number, int16_t type, int16_t directio
 // A Point from the arena.
 Point* makePoint(float x, float y);
 
+// startReading(text) on the board of the layer contents tests: the layers
+// Top (1, signal), the board layer (5), Power (3, plane) and TopSilk (6, of
+// no routing type), and the net GND.
+void startOnBoard(const char* text);
+
 // What a test Shape holds; fields are named where the Shape is made, so a
 // layer can never be passed as a type.
 struct ShapeFields {
@@ -58,6 +63,12 @@ struct ShapeFields {
 
 // A Shape from the arena with its points in the order given.
 Shape* makeShape(const ShapeFields& fields);
+
+// The points of `shape` as the design file prints them: "(X Y)" with "%g"
+// for each coordinate, a blank between two points.
+std::string pointsText(const Shape* shape);
+// How many Shapes the list that starts at `list` holds.
+int listLength(const Shape* list);
 
 // The board wires newest first, each as the Shape it stands for; valid
 // until the next call.
