@@ -15,10 +15,11 @@ struct FastPaths {
   // common forms (tokens/ahead.h) is matched on the bytes of its line before
   // the line is split, and the reader applies what it holds.
   bool commonForms = true;
-  // The wiring section formats its items on worker threads. With
-  // `wiringThreadCount` 0 a large section gets one thread per core, at most
-  // eight; any other count is used as it is for every section of more than
-  // one chunk of items.
+  // The wiring section formats its items on worker threads, and the
+  // writer files the vias for the pin contacts and takes the extents of
+  // the wiring on threads too. With `wiringThreadCount` 0 a large section
+  // gets one thread per core, at most eight; any other count is used as it
+  // is for every section of more than one chunk of items.
   bool wiringThreads = true;
   unsigned wiringThreadCount = 0;
 };

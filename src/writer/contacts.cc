@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -24,6 +27,7 @@
 #include "writer/network.h"
 #include "writer/placement.h"
 #include "writer/resolution.h"
+#include "writer/runs.h"
 #include "writer/shapes.h"
 
 namespace {
@@ -70,8 +74,6 @@ struct PinContact {
   const Net* net;
   int64_t x;  // the centre in steps
   int64_t y;
-  float writtenX;  // the centre as written
-  float writtenY;
   const PadStyle* style;
   Frame frame;     // board, relative to the centre, to the padstack's frame
   bool mirrored;   // the flipped padstack: its polygons mirrored
@@ -237,13 +239,19 @@ class ContactTable {
     }
     // Three slots for every two contacts.
     size_ = census.total + census.total / 2 + 1;
-    slots_.assign(size_, 0);
+    // Zero pages from the system: they are made as the filing threads
+    // first touch them, not all here.
+    slots_.reset(static_cast<uint64_t*>(std::calloc(size_, sizeof(uint64_t))));
+    if (slots_ == nullptr) {
+      size_ = 0;
+      throw std::bad_alloc();
+    }
   }
 
   // The contact, with the reach it was counted with and its centre in
   // steps. Safe on several threads at once.
   void file(const void* record, const Net* net, double reach, int64_t x, int64_t y) {
-    if (slots_.empty()) return;
+    if (slots_ == nullptr) return;
     const int level = std::max(Census::levelFor(reach), base_);
     const uint64_t hash = keyHash(net, level, x >> level, y >> level);
     const uint64_t slot = reinterpret_cast<uintptr_t>(record) | tagOf(hash);
@@ -258,7 +266,7 @@ class ContactTable {
   // (the caller tells them by their places and nets).
   template <class F>
   void around(const Net* net, double x, double y, F&& f) const {
-    if (slots_.empty()) return;
+    if (slots_ == nullptr) return;
     for (const Grid& grid : grids_) {
       const int64_t x0 = cellOf(x - grid.reach, grid.perCell);
       const int64_t x1 = cellOf(x + grid.reach, grid.perCell);
@@ -278,7 +286,7 @@ class ContactTable {
     }
   }
 
-  bool empty() const { return slots_.empty(); }
+  bool empty() const { return slots_ == nullptr; }
 
  private:
   static constexpr uint64_t AddressBits = (uint64_t{1} << 48) - 1;
@@ -321,7 +329,10 @@ class ContactTable {
   int base_ = 0;
   bool tagged_ = true;
   std::vector<Grid> grids_;
-  std::vector<uint64_t> slots_;
+  struct Free {
+    void operator()(uint64_t* slots) const { std::free(slots); }
+  };
+  std::unique_ptr<uint64_t[], Free> slots_;
   size_t size_ = 0;
 };
 
@@ -336,6 +347,9 @@ struct ContactIndex::Tables {
   // cache while the vias' does not.
   ContactTable pinTable;
   ContactTable viaTable;
+
+  // A centre in steps as the design file writes it.
+  float written(int64_t centre) const { return toFloat(static_cast<double>(centre) / steps); }
 
   int16_t exchanged(int16_t layer) const {
     if (hasTop && hasBottom) {
@@ -383,8 +397,7 @@ struct WrittenSteps {
 // The pin of `node`, at its centre as the router computes it:
 // round(place) + round(R(rotation) * M * round(offset)), M mirroring x for a
 // part on the back, the rotation that of the place line.
-bool pinContactOf(const Net* net, const NetNode* node, int32_t steps, WrittenSteps* written,
-                  PinContact* pin) {
+bool pinContactOf(const Net* net, const NetNode* node, WrittenSteps* written, PinContact* pin) {
   const PatternPad* pad = findNodePad(node);
   if (pad == nullptr || pad->style == nullptr || pad->location == nullptr) return false;
   if (pad->style->withoutCopper) return false;
@@ -410,8 +423,6 @@ bool pinContactOf(const Net* net, const NetNode* node, int32_t steps, WrittenSte
   if (!(std::llabs(pin->x) < (int64_t{1} << 52)) || !(std::llabs(pin->y) < (int64_t{1} << 52))) {
     return false;
   }
-  pin->writtenX = toFloat(static_cast<double>(pin->x) / steps);
-  pin->writtenY = toFloat(static_cast<double>(pin->y) / steps);
   pin->style = pad->style;
   // The pin's own turn, as the image writes it.
   double pinTurn = 0;
@@ -478,34 +489,56 @@ ContactIndex::ContactIndex() : tables_(std::make_unique<Tables>()) {
     return found != reaches.end() ? found->second : 0.0;
   };
 
-  WrittenSteps written;
-  for (const Net* net = d.nets; net != nullptr; net = net->next) {
-    for (const NetNode* node = net->nodes; node != nullptr; node = node->next) {
-      PinContact pin{};
-      if (!pinContactOf(net, node, t.steps, &written, &pin)) continue;
-      pin.radius = reachOf(pin.style);
-      if (pin.radius > 0) t.pins.push_back(pin);
+  // The pins, on a thread of their own while the vias are filed: their
+  // table is apart from the vias'.
+  auto indexPins = [&] {
+    size_t nodes = 0;
+    for (const Net* net = d.nets; net != nullptr; net = net->next) {
+      for (const NetNode* node = net->nodes; node != nullptr; node = node->next) ++nodes;
     }
+    t.pins.reserve(nodes);
+    WrittenSteps written;
+    for (const Net* net = d.nets; net != nullptr; net = net->next) {
+      for (const NetNode* node = net->nodes; node != nullptr; node = node->next) {
+        PinContact pin{};
+        if (!pinContactOf(net, node, &written, &pin)) continue;
+        pin.radius = reachOf(pin.style);
+        if (pin.radius > 0) t.pins.push_back(pin);
+      }
+    }
+    Census pinCensus;
+    for (const PinContact& pin : t.pins) pinCensus.count(pin.radius, &pin);
+    t.pinTable.plan(pinCensus);
+    for (const PinContact& pin : t.pins) {
+      t.pinTable.file(&pin, pin.net, pin.radius, pin.x, pin.y);
+    }
+  };
+  std::exception_ptr pinFailure;
+  std::thread pinThread;
+  // Joined on every way out, a failure of the vias' work included.
+  struct Joined {
+    std::thread& thread;
+    ~Joined() {
+      if (thread.joinable()) thread.join();
+    }
+  } joined{pinThread};
+  try {
+    pinThread = std::thread([&] {
+      try {
+        indexPins();
+      } catch (...) {
+        // Met by the calling thread as its own.
+        pinFailure = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    indexPins();  // no thread to be had: here, first
   }
 
   // The vias are many: they are counted and filed on several threads, each
   // taking a run of them, and nothing is kept per via but its slot.
-  struct Run {
-    BlockList<FreePad>::Iterator first;
-    size_t count = 0;
-    Census census;
-  };
-  constexpr size_t PerRun = 1 << 16;
-  std::vector<Run> runs;
-  size_t left = 0;
-  for (auto pad = d.freePads.begin(); pad != d.freePads.end(); ++pad) {
-    if (left == 0) {
-      runs.push_back(Run{pad, 0, Census{}});
-      left = PerRun;
-    }
-    ++runs.back().count;
-    --left;
-  }
+  const std::vector<ListRun<FreePad>> runs = cutRuns(d.freePads, size_t{1} << 16);
+  std::vector<Census> censuses(runs.size());
   // A via is filed when it has a net and a padstack of copper on whole steps.
   auto filed = [&](const FreePad& pad, int64_t* x, int64_t* y, double* reach) {
     if (pad.net == nullptr || pad.style == nullptr || pad.style->withoutCopper) return false;
@@ -513,54 +546,27 @@ ContactIndex::ContactIndex() : tables_(std::make_unique<Tables>()) {
     return *reach > 0 && wholeSteps(static_cast<double>(pad.x) * t.steps, x) &&
            wholeSteps(static_cast<double>(pad.y) * t.steps, y);
   };
-  auto eachRun = [&](auto&& work) {
-    const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
-    const size_t threads = std::min<size_t>(cores, runs.size());
-    if (threads <= 1) {
-      for (Run& run : runs) work(run);
-      return;
-    }
-    std::atomic<size_t> next{0};
-    auto take = [&] {
-      for (size_t r; (r = next.fetch_add(1)) < runs.size();) work(runs[r]);
-    };
-    std::vector<std::thread> helpers;
-    for (size_t k = 1; k < threads; ++k) {
-      try {
-        helpers.emplace_back(take);
-      } catch (const std::system_error&) {
-        break;  // the others take its share
-      }
-    }
-    take();
-    for (std::thread& helper : helpers) helper.join();
-  };
-
-  Census pinCensus;
-  for (const PinContact& pin : t.pins) pinCensus.count(pin.radius, &pin);
-  t.pinTable.plan(pinCensus);
-  for (const PinContact& pin : t.pins) {
-    t.pinTable.file(&pin, pin.net, pin.radius, pin.x, pin.y);
-  }
-  eachRun([&](Run& run) {
-    auto pad = run.first;
+  onThreads(runs.size(), [&](size_t r) {
+    auto pad = runs[r].first;
     int64_t x = 0, y = 0;
     double reach = 0;
-    for (size_t i = 0; i < run.count; ++i, ++pad) {
-      if (filed(*pad, &x, &y, &reach)) run.census.count(reach, &*pad);
+    for (size_t i = 0; i < runs[r].count; ++i, ++pad) {
+      if (filed(*pad, &x, &y, &reach)) censuses[r].count(reach, &*pad);
     }
   });
   Census viaCensus;
-  for (const Run& run : runs) viaCensus.add(run.census);
+  for (const Census& census : censuses) viaCensus.add(census);
   t.viaTable.plan(viaCensus);
-  eachRun([&](Run& run) {
-    auto pad = run.first;
+  onThreads(runs.size(), [&](size_t r) {
+    auto pad = runs[r].first;
     int64_t x = 0, y = 0;
     double reach = 0;
-    for (size_t i = 0; i < run.count; ++i, ++pad) {
+    for (size_t i = 0; i < runs[r].count; ++i, ++pad) {
       if (filed(*pad, &x, &y, &reach)) t.viaTable.file(&*pad, pad->net, reach, x, y);
     }
   });
+  if (pinThread.joinable()) pinThread.join();
+  if (pinFailure != nullptr) std::rethrow_exception(pinFailure);
 }
 
 ContactIndex::~ContactIndex() = default;
@@ -621,7 +627,7 @@ EndContact ContactIndex::contactAt(const Net* net, int16_t layer, float x, float
         nearDistance = distance;
       }
     } else if (onIt) {
-      offer(distance, true, pin->writtenX, pin->writtenY);
+      offer(distance, true, t.written(pin->x), t.written(pin->y));
     }
   };
   auto meetVia = [&](const FreePad* via) {
@@ -655,8 +661,8 @@ EndContact ContactIndex::contactAt(const Net* net, int16_t layer, float x, float
   // joined already; else the nearest centre whose copper holds it.
   if (nearPin != nullptr) {
     result.kind = EndContact::Move;
-    result.x = nearPin->writtenX;
-    result.y = nearPin->writtenY;
+    result.x = t.written(nearPin->x);
+    result.y = t.written(nearPin->y);
   } else if (joined && !onViaCentre) {
     result.kind = EndContact::Join;
     result.x = joinX;

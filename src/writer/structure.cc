@@ -27,6 +27,7 @@
 #include "writer/names.h"
 #include "writer/outline.h"
 #include "writer/output.h"
+#include "writer/runs.h"
 #include "writer/shapes.h"
 #include "writer/wiring.h"
 
@@ -312,25 +313,80 @@ void writeBoardEdgeClearance(DesignText& out) {
   out.printf("  (rule (clearance %g (type boundary_default)))\n", static_cast<double>(clearance));
 }
 
+namespace {
+
+// The corners a run of the wiring offers: for each, the earliest of its
+// coordinates that widen a box the most (not a number where none does), as
+// Extents::widen would take them one by one. Widening a box by the offers
+// of the runs in list order gives the box that widening it by every point
+// gives: the same extremes, of the same sign for a zero.
+struct RunExtents {
+  float minX = NAN, minY = NAN, maxX = NAN, maxY = NAN;
+  size_t outside = 0;  // wires or vias reaching outside the outline
+
+  static void lower(float value, float* least) {
+    if (value < *least || (std::isnan(*least) && !std::isnan(value))) *least = value;
+  }
+  static void raise(float value, float* most) {
+    if (value > *most || (std::isnan(*most) && !std::isnan(value))) *most = value;
+  }
+  void add(float x, float y) {
+    lower(x, &minX);
+    raise(x, &maxX);
+    lower(y, &minY);
+    raise(y, &maxY);
+  }
+  void widen(Extents* box) const {
+    if (minX < box->minX) box->minX = minX;
+    if (maxX > box->maxX) box->maxX = maxX;
+    if (minY < box->minY) box->minY = minY;
+    if (maxY > box->maxY) box->maxY = maxY;
+  }
+};
+
+// Runs of this many wires or vias are taken on the threads.
+constexpr size_t WiringRun = size_t{1} << 15;
+
+}  // namespace
+
 void widenOverWiring(const Extents& outline, Extents* box) {
+  const Design& d = design();
+  // The threads look layers up.
+  findLayerByNumber(0);
+  const std::vector<ListRun<Wire>> wireRuns = cutRuns(d.boardWires, WiringRun);
+  const std::vector<ListRun<FreePad>> padRuns = cutRuns(d.freePads, WiringRun);
+  std::vector<RunExtents> offers(wireRuns.size() + padRuns.size());
+  onThreads(offers.size(), [&](size_t r) {
+    RunExtents& offer = offers[r];
+    if (r < wireRuns.size()) {
+      WireRoom room;
+      bool unknownLayer = false;
+      auto wire = wireRuns[r].first;
+      for (size_t i = 0; i < wireRuns[r].count; ++i, ++wire) {
+        const Shape* shape = wiringShape(*wire, &room, &unknownLayer);
+        if (shape == nullptr) continue;
+        bool outside = false;
+        for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
+          outside = outside || !outline.holds(point->x, point->y);
+          offer.add(point->x, point->y);
+        }
+        if (outside) ++offer.outside;
+      }
+      return;
+    }
+    const ListRun<FreePad>& run = padRuns[r - wireRuns.size()];
+    auto pad = run.first;
+    for (size_t i = 0; i < run.count; ++i, ++pad) {
+      if (!freePadWritten(*pad)) continue;
+      if (!outline.holds(pad->x, pad->y)) ++offer.outside;
+      offer.add(pad->x, pad->y);
+    }
+  });
   size_t wiresOutside = 0;
   size_t viasOutside = 0;
-  WireRoom room;
-  bool unknownLayer = false;
-  for (const Wire& wire : design().boardWires) {
-    const Shape* shape = wiringShape(wire, &room, &unknownLayer);
-    if (shape == nullptr) continue;
-    bool outside = false;
-    for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
-      outside = outside || !outline.holds(point->x, point->y);
-      box->widen(point->x, point->y);
-    }
-    if (outside) ++wiresOutside;
-  }
-  for (const FreePad& pad : design().freePads) {
-    if (!freePadWritten(pad)) continue;
-    if (!outline.holds(pad.x, pad.y)) ++viasOutside;
-    box->widen(pad.x, pad.y);
+  for (size_t r = 0; r < offers.size(); ++r) {
+    offers[r].widen(box);
+    (r < wireRuns.size() ? wiresOutside : viasOutside) += offers[r].outside;
   }
   if (wiresOutside + viasOutside == 0) return;
   logPrintf(

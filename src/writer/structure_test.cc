@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/fastpaths.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -26,6 +28,7 @@
 #include "writer/library.h"
 #include "writer/outline.h"
 #include "writer/output.h"
+#include "writer/wiring.h"
 
 namespace {
 
@@ -232,6 +235,62 @@ TEST_F(StructureTest, WiringOutsideTheOutlineIsCounted) {
   EXPECT_EQ(takeLogCapture(),
             "# WARNING: 2 wires and 2 vias reach outside the board outline; the boundary "
             "rectangle encloses them.\n");
+}
+
+// The extents of a large wiring are taken in runs on several threads: they
+// must be those of the points taken one by one in list order, down to the
+// sign of a zero (of two equal extremes the one met first stands) and past
+// points that are not numbers.
+TEST_F(StructureTest, TheExtentsOfTheWiringAreTheSameOnAnyNumberOfThreads) {
+  addLayer("Top", 1, SignalLayerType);
+  PadStyle* via = newPadStyle("V");
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> place(2, 98);
+  for (int i = 0; i < 100000; ++i) {
+    float x = place(random);
+    float y = place(random);
+    // Not a number at the head of every run of 32768 wires, newest first.
+    if ((99999 - i) % 32768 == 0) x = std::numeric_limits<float>::quiet_NaN();
+    if (i == 20000) x = 0.0f;
+    if (i == 70000) x = -0.0f;
+    if (i == 30000) y = -0.0f;
+    if (i == 90000) y = 0.0f;
+    newShapeWire(makeShape({.type = Path, .layer = 1, .points = {{x, y}, {x + 0.5f, y}}}));
+    if (i % 3 == 0) newFreePad(&design().freePads, 1, via, nullptr, x + 100.0f, y);
+  }
+  const Extents outline{1, 1, 99, 99};
+  Extents expected = outline;
+  WireRoom room;
+  bool unknownLayer = false;
+  for (const Wire& wire : design().boardWires) {
+    const Shape* shape = wiringShape(wire, &room, &unknownLayer);
+    for (const Point* point = shape->firstPoint; point != nullptr; point = point->next) {
+      expected.widen(point->x, point->y);
+    }
+  }
+  for (const FreePad& pad : design().freePads) expected.widen(pad.x, pad.y);
+  auto bits = [](float value) {
+    uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    return word;
+  };
+  std::string logs[2];
+  for (int run = 0; run < 2; ++run) {
+    fastPaths().wiringThreadCount = run == 0 ? 1 : 8;
+    Extents box = outline;
+    widenOverWiring(outline, &box);
+    EXPECT_EQ(bits(box.minX), bits(expected.minX)) << run;
+    EXPECT_EQ(bits(box.minY), bits(expected.minY)) << run;
+    EXPECT_EQ(bits(box.maxX), bits(expected.maxX)) << run;
+    EXPECT_EQ(bits(box.maxY), bits(expected.maxY)) << run;
+    logs[run] = takeLogCapture();
+  }
+  // The newest wire, -0 at x and 0 at y, is met first.
+  EXPECT_TRUE(std::signbit(expected.minX));
+  EXPECT_FALSE(std::signbit(expected.minY));
+  EXPECT_EQ(expected.minY, 0.0f);
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_NE(logs[0].find("reach outside the board outline"), std::string::npos);
 }
 
 TEST_F(StructureTest, FarPieceWidensOnlyTheRectangle) {
