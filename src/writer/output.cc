@@ -72,13 +72,14 @@ void discardFile(OutputStream& out) {
 
 void writeOutputBytes(std::string_view bytes) {
   OutputStream& out = stream();
-  if (bytes.size() > FlushSize - out.used) {
+  // A long text (a block of the design file's text) goes to the file as it
+  // is, behind what is buffered, instead of being copied first.
+  if (bytes.size() >= FlushSize / 2) {
     flushBuffer(out);
-    if (bytes.size() >= FlushSize / 2) {
-      writeToFile(out, bytes.data(), bytes.size());
-      return;
-    }
+    writeToFile(out, bytes.data(), bytes.size());
+    return;
   }
+  if (bytes.size() > FlushSize - out.used) flushBuffer(out);
   // The buffer is made for the first text it takes.
   if (out.buffer == nullptr) out.buffer.reset(new char[FlushSize]);
   std::memcpy(out.buffer.get() + out.used, bytes.data(), bytes.size());
