@@ -1,4 +1,9 @@
 // The zero-filling arena that every record of the design database comes from.
+//
+// The arena is one record of the process, without a lock. REQUIRES:
+// allocZeroed(), newRecord() and releaseAll() on one thread at a time; a
+// worker thread takes nothing from the arena. A TableAllocator takes its
+// tables from the system (allocateTable) and may be used on any thread.
 #ifndef ORVEX_BASE_MEMORY_H_
 #define ORVEX_BASE_MEMORY_H_
 

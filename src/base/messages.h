@@ -1,5 +1,11 @@
-// The log stream that every progress, warning and error line goes to, and the
-// numbered message catalogue.
+// The log stream that every progress, warning and error line goes to, the
+// numbered message catalogue, and the reason a reading stopped.
+//
+// The log stream and the noted reason are each one record of the process,
+// without a lock. REQUIRES: every function here but shownText() is called
+// by one thread at a time, the one that runs the program; a worker thread
+// writes no log line and notes no reason (its lines would also come out of
+// order). shownText() only reads its argument: safe on any thread.
 #ifndef ORVEX_BASE_MESSAGES_H_
 #define ORVEX_BASE_MESSAGES_H_
 

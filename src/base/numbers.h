@@ -1,5 +1,5 @@
 // Narrowing of computed values to the 32-bit floats the design database
-// holds.
+// holds. Pure: safe on any thread.
 #ifndef ORVEX_BASE_NUMBERS_H_
 #define ORVEX_BASE_NUMBERS_H_
 

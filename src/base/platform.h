@@ -21,7 +21,7 @@ uint64_t peakResidentMemory();
 // Zero-filled memory for a large table that is read in no order, on large
 // pages where the system grants them (fewer misses of the address
 // translation); null when it cannot be had. Released with releaseTable and
-// the same size.
+// the same size. Both are safe on any thread.
 void* allocateTable(size_t bytes);
 void releaseTable(void* table, size_t bytes);
 
@@ -49,6 +49,8 @@ FILE* openStandardOutput(int* error);
 bool readWholeFile(const char* path, std::string* bytes, int* error);
 
 // The system's text for an error number, such as "No such file or directory".
+// REQUIRES: one thread at a time (the system may keep the text in one buffer,
+// valid until the next call).
 const char* errorText(int error);
 
 // Writing a file by replacing it: the design file is written to a new file
@@ -81,6 +83,8 @@ bool mayWriteFile(const char* path);
 unsigned fileMode(const char* path);
 
 // The permission bits a file created now gets: 0666 less the umask.
+// REQUIRES: no other thread creates a file meanwhile (the umask of the
+// process is read by setting it, and set back at once).
 unsigned newFileMode();
 
 // Creates a new, empty file in the folder of the file `name` (a name that

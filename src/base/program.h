@@ -77,6 +77,8 @@ struct RunSteps {
 // as a failure. After an interruption the unfinished output is abandoned and
 // the log says why the run ends. Then finishRun(), and the run ends as the
 // signal asked once its files are in order. Gives the exit status.
+// REQUIRES: one run at a time in the process, on the thread that calls this
+// (the log, the signals, the arena and the design are the process's).
 int runProgram(const char* program, const RunNames& names, const RunSteps& steps);
 
 #endif  // ORVEX_BASE_PROGRAM_H_

@@ -1,5 +1,9 @@
 // The small text operations the whole program shares: owned copies, letter
 // case folding, and the path and quote handling of file names.
+//
+// Each operation reads only its arguments and changes only what it is given:
+// safe on any thread, except copyString(), which takes its copy from the
+// arena (REQUIRES one thread at a time, base/memory.h).
 #ifndef ORVEX_BASE_TEXT_H_
 #define ORVEX_BASE_TEXT_H_
 

@@ -12,7 +12,10 @@
 // Records are added at the end and walked newest first, the order of the
 // linked lists the rest of the design keeps (each new record at the head).
 // The blocks come from the arena and go with it; the list itself is only a
-// pointer and a count.
+// pointer and a count. REQUIRES: add() on one thread at a time, while no
+// other thread walks the list; the walks (begin, end, size, empty, newest
+// and the iterators) only read, and are safe on any number of threads at
+// once while nothing is added.
 template <class T, uint32_t PerBlock = 1024>
 class BlockList {
   struct Block {

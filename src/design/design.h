@@ -131,8 +131,19 @@ struct Design {
   std::unordered_map<const Shape*, OutlineArc> outlineArcs;
 };
 
+// The one design of the process, without a lock. REQUIRES: what one thread
+// changes, no other thread reads or changes meanwhile (the reader fills it
+// alone; while the writer's threads run, each changes only what the others
+// do not read, such as the pin index the contact index is built from). The
+// lookups and walks only read, and are safe on several threads at once,
+// except those whose contracts say otherwise: findNet() (design/nets.h)
+// remembers what it found, the pad and pin lookups of patterns
+// (design/patterns.h) build their indexes when first asked, and
+// findLayerByNumber() builds its index at its first lookup after a change
+// (design/layers.h); each of them changes the design.
 Design& design();
 // Drops the whole database (and every record's memory) and starts afresh.
+// REQUIRES: no other thread uses the design.
 void resetDesign();
 
 #endif  // ORVEX_DESIGN_DESIGN_H_

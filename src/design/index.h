@@ -12,6 +12,9 @@
 #include "base/memory.h"
 #include "base/text.h"
 
+// REQUIRES: put() on one thread at a time, while no other thread looks a
+// name up; find() only reads, and is safe on any number of threads at once
+// while nothing is put.
 template <class T>
 class FoldedIndex {
  public:

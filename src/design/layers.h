@@ -27,6 +27,8 @@ struct Layer {
   Layer* next;
 };
 
+// Making and numbering layers marks the lookup by number stale. REQUIRES:
+// one thread at a time, while no other thread looks a layer up.
 // A new Layer placed by the Top-first, Bottom-last rule: Top (any case) or
 // the first layer goes to the head, Bottom to the tail, any other layer
 // before the first Bottom after the head. Other fields zero; null when

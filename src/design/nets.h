@@ -97,6 +97,8 @@ struct Net {
 
 Net* newNet(const char* name);
 // Newest Net whose name equals `name` ignoring case; null when none.
+// REQUIRES: one thread at a time: the net found last is remembered in the
+// design, for the next lookup of the same name.
 Net* findNet(std::string_view name);
 // The same for a text with an end mark; null finds nothing.
 Net* findNet(const char* name);

@@ -71,6 +71,10 @@ PadPin* newPadPin(CompDef* compDef);
 void setPatternPadNumber(PatternDef* pattern, PatternPad* pad, int16_t padNum);
 void setPadPinNumber(CompDef* compDef, PadPin* pin, int16_t padNum);
 int setPadPinName(CompDef* compDef, PadPin* pin, const char* pinName);  // 1 when memory runs out
+// The three lookups below build the index of a pattern's pads or of a
+// definition's pins in the design (Design::padIndexes, pinIndexes) when
+// first asked for it. REQUIRES: one thread at a time uses them, while no
+// other thread reads those indexes or changes the pads and pins.
 // pinName of the newest PadPin with that pad number; null when none.
 const char* findPinName(const CompDef* compDef, int16_t padNum);
 // padNum of the newest PadPin whose pinName equals `pinName` ignoring case;

@@ -81,6 +81,8 @@ struct Session {
   std::vector<SessionVia> vias;
 };
 
+// The one session of the process, as the design is (design/design.h):
+// REQUIRES one thread at a time changes it.
 Session& session();
 // Drops the session read and starts afresh.
 void resetSession();

@@ -57,6 +57,9 @@ struct OutlineArc {
   bool fullCircle;  // a whole turn: a closed contour by itself
 };
 
+// The operations that make or link records change the design: REQUIRES one
+// thread at a time (newPoint takes its Point from the arena). The others
+// only read their arguments and are safe on any thread.
 // A new Point at (x, y), not linked; null when memory is short.
 Point* newPoint(float x, float y);
 // Links `point` at the end of the shape's point list (input order).

@@ -33,11 +33,13 @@ struct LineShape {
 };
 
 // A new board wire (the newest of Design::boardWires) that is `shape`;
-// null when memory is short.
+// null when memory is short. REQUIRES: one thread at a time, while no
+// other thread walks the board wires (design/blocks.h).
 Wire* newShapeWire(Shape* shape);
 
 // The wire as a Shape: the Path of a line, built in `room`, or the wire's
-// own Shape.
+// own Shape. Reads only the wire: safe on several threads at once, each
+// with a room of its own.
 const Shape* wireShape(const Wire& wire, LineShape* room);
 
 #endif  // ORVEX_DESIGN_WIRES_H_

@@ -11,6 +11,8 @@
 // the stream already open under that name (standard input), which is then
 // closed at the end. 0 success, 1 failure.
 // `identity`, when given, gets the identity of the input as it was opened.
+// REQUIRES: no other thread uses the design or the token reader while it
+// reads (reader/items.h).
 int readInput(const char* inputName, FILE* opened = nullptr, FileIdentity* identity = nullptr);
 // Called just after the keyword asciiHeader.
 int readAsciiHeader();

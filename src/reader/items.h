@@ -1,4 +1,9 @@
 // The input reader's current token and the helpers every item reader shares.
+//
+// Every reader of src/reader shares the current token below, moves the one
+// token reader (tokens/reader.h) and fills the one design (or session).
+// REQUIRES: the readers run on one thread at a time, while no other thread
+// uses the design.
 #ifndef ORVEX_READER_ITEMS_H_
 #define ORVEX_READER_ITEMS_H_
 

@@ -33,7 +33,9 @@ class SessionNames {
 // fault, a number that is no integer or out of range, a name the board
 // does not have, the end of the input inside a group) and the caller writes
 // the reason and abort lines; a file that cannot be opened has had its
-// lines written already. Every other group is skipped whole.
+// lines written already. Every other group is skipped whole. REQUIRES: no
+// other thread uses the session, the design or the token reader while it
+// reads (reader/items.h).
 int readSessionFile(const char* path, SessionNames& names);
 
 // Session files are read with blanks and parentheses as separators, the

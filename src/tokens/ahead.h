@@ -5,7 +5,8 @@
 // applies what its item reader reads; a line written any other way (another
 // spacing or letter case, a unit, a quote inside a name, an item that goes on
 // to the next line) is read by the token cursor and the item reader, to the
-// same effect.
+// same effect. The matcher looks ahead in the one token reader, and a line
+// taken moves it: REQUIRES one thread at a time (tokens/reader.h).
 #ifndef ORVEX_TOKENS_AHEAD_H_
 #define ORVEX_TOKENS_AHEAD_H_
 

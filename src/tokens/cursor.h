@@ -1,5 +1,7 @@
 // The token cursor: hands out one token at a time, reading further lines as
 // needed, and the expectations and skips every section reader is built on.
+// Each operation moves the one token reader: REQUIRES one thread at a time
+// (tokens/reader.h).
 #ifndef ORVEX_TOKENS_CURSOR_H_
 #define ORVEX_TOKENS_CURSOR_H_
 

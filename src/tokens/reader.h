@@ -1,5 +1,9 @@
 // The token reader record: the current source and the stack of interrupted
 // ones, the current line with its tokens, and the settings that split it.
+//
+// The program has one token reader (tokens/sources.h), without a lock.
+// REQUIRES: one thread at a time uses it, through every operation of
+// tokens/sources.h, tokens/cursor.h and tokens/ahead.h.
 #ifndef ORVEX_TOKENS_READER_H_
 #define ORVEX_TOKENS_READER_H_
 

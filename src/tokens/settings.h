@@ -1,5 +1,6 @@
 // How lines are split into tokens: the reader settings of a source and the
-// byte tables derived from them.
+// byte tables derived from them. Plain records and a pure derivation: safe
+// on any thread.
 #ifndef ORVEX_TOKENS_SETTINGS_H_
 #define ORVEX_TOKENS_SETTINGS_H_
 

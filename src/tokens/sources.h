@@ -12,6 +12,7 @@
 #include "tokens/reader.h"
 
 // The one token reader of the program (nothing reads it before main starts).
+// REQUIRES: one thread at a time (tokens/reader.h).
 extern TokenReader tokenReaderState;
 inline TokenReader& tokenReader() { return tokenReaderState; }
 // Closes every source and starts a fresh reader (tests, the benchmark).

@@ -1,5 +1,6 @@
 // Splitting one line into tokens under the reader settings, and classifying
-// each token as text, integer or real number. Needs no reader state.
+// each token as text, integer or real number. Needs no reader state: safe on
+// any thread, each splitting into a token table of its own.
 #ifndef ORVEX_TOKENS_SPLIT_H_
 #define ORVEX_TOKENS_SPLIT_H_
 
