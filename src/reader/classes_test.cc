@@ -10,16 +10,8 @@
 #include "design/nets.h"
 #include "design/styles.h"
 #include "support/testing.h"
-#include "tokens/cursor.h"
 
 namespace {
-
-std::string nextText() {
-  int32_t code = 0;
-  char text[TokenTextSize] = "<none>";
-  nextToken(&code, text, 0);
-  return text;
-}
 
 std::string names(const NameEntry* entry) {
   std::string out;
@@ -113,7 +105,7 @@ TEST(ReadNetClass, MembersAreKeptNewestFirst) {
   startReading("Fast (netnameref A) (NETNAMEREF b) (netnameref \"No Such Net\")) after");
   EXPECT_EQ(readNetClass(), 0);
   EXPECT_EQ(classList(), "Fast[No Such Net b A]");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST(ReadNetClass, AttrItemsTakeTheWholeTable) {
@@ -135,7 +127,7 @@ TEST(ReadNetClass, AttrItemsTakeTheWholeTable) {
 
 TEST(ReadNetClass, ViaStyleNamingNoViaStyleFailsWithTheClassName) {
   startReading("Fast (attr VIASTYLE V9))");
-  addPadStyleFlags(newPadStyle("V1"), viaDef);
+  addPadStyle("V1", viaDef);
   EXPECT_NE(readNetClass(), 0);
   EXPECT_EQ(takeLogCapture(),
             "# ERROR: net Fast's VIASTYLE attribute references unknown style: V9.\n");
@@ -143,8 +135,7 @@ TEST(ReadNetClass, ViaStyleNamingNoViaStyleFailsWithTheClassName) {
 
 TEST(ReadNetClass, ViaStyleNamingAViaStyleIsStored) {
   startReading("Fast (attr VIASTYLE V1))");
-  PadStyle* via = newPadStyle("V1");
-  addPadStyleFlags(via, viaDef);
+  PadStyle* via = addPadStyle("V1", viaDef);
   EXPECT_EQ(readNetClass(), 0);
   ASSERT_NE(design().netClasses, nullptr);
   EXPECT_EQ(design().netClasses->rules.viaStyle, via);
@@ -153,8 +144,8 @@ TEST(ReadNetClass, ViaStyleNamingAViaStyleIsStored) {
 TEST(ReadNetClass, DuplicateNamesGiveTwoClasses) {
   startReading("K (netnameref A)) (netclass K (netnameref B))");
   EXPECT_EQ(readNetClass(), 0);
-  EXPECT_EQ(nextText(), "(");
-  EXPECT_EQ(nextText(), "netclass");
+  EXPECT_EQ(nextWord(), "(");
+  EXPECT_EQ(nextWord(), "netclass");
   EXPECT_EQ(readNetClass(), 0);
   EXPECT_EQ(classList(), "K[B] K[A]");
 }
@@ -180,7 +171,7 @@ TEST(ReadClassRule, ClassesAreKeptNewestFirst) {
   startReading("(classnameref A) (ClassNameRef B) (classnameref C)) after");
   EXPECT_EQ(readClassRule(), 0);
   EXPECT_EQ(ruleList(), "[C B A]");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST(ReadClassRule, WithoutClassesHasAnEmptyList) {

@@ -68,12 +68,9 @@ std::string readBoardOnce(const std::string& body, bool vias, bool commonForms) 
   newNet("5");
   addLayer("Top", 1, SignalLayerType);
   addLayer("Board", 2, BoardLayerType);
-  PadStyle* listed = newPadStyle("V1");
-  addPadStyleFlags(listed, viaDef | viaListed);
-  PadStyle* spareStyle = newPadStyle("V2");
-  addPadStyleFlags(spareStyle, viaDef);
-  PadStyle* pad = newPadStyle("P1");
-  addPadStyleFlags(pad, padDef);
+  PadStyle* listed = addPadStyle("V1", viaDef | viaListed);
+  PadStyle* spareStyle = addPadStyle("V2", viaDef);
+  PadStyle* pad = addPadStyle("P1", padDef);
   EXPECT_EQ(nextWord(), vias ? "multiLayer" : "layerContents");
   const int status = vias ? readMultiLayer() : readLayerContents(nullptr);
   std::vector<const Shape*> outline;

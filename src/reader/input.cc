@@ -16,23 +16,25 @@
 
 namespace {
 
+// The top-level sections, each with its reader.
+struct Section {
+  const char* keyword;
+  int (*read)();
+};
+constexpr Section Sections[] = {
+    {"asciiHeader", readAsciiHeader},
+    {"library", readLibrarySection},
+    {"netlist", readNetlistSection},
+    {"pcbDesign", readPcbDesignSection},
+};
+
 // Reads one top-level section whose keyword is in tokenText. 0 success.
 int readSection() {
-  if (equalsIgnoreCase(tokenText, "asciiHeader")) {
-    logWrite("# Reading asciiHeader section.\n");
-    return readAsciiHeader();
-  }
-  if (equalsIgnoreCase(tokenText, "library")) {
-    logWrite("# Reading library section.\n");
-    return readLibrarySection();
-  }
-  if (equalsIgnoreCase(tokenText, "netlist")) {
-    logWrite("# Reading netlist section.\n");
-    return readNetlistSection();
-  }
-  if (equalsIgnoreCase(tokenText, "pcbDesign")) {
-    logWrite("# Reading pcbDesign section.\n");
-    return readPcbDesignSection();
+  for (const Section& section : Sections) {
+    if (equalsIgnoreCase(tokenText, section.keyword)) {
+      logPrintf("# Reading %s section.\n", section.keyword);
+      return section.read();
+    }
   }
   return skipItem(nullptr);
 }

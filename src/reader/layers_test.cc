@@ -10,7 +10,6 @@
 #include "design/layers.h"
 #include "design/nets.h"
 #include "support/testing.h"
-#include "tokens/cursor.h"
 
 namespace {
 
@@ -22,13 +21,6 @@ std::string layerOrder() {
     order += layer->name;
   }
   return order;
-}
-
-std::string followingToken() {
-  int32_t code = 0;
-  char text[TokenTextSize] = "<end>";
-  nextToken(&code, text, 0);
-  return text;
 }
 
 struct OrderCase {
@@ -113,7 +105,7 @@ TEST(ReadLayerDef, ReadsEveryGroup) {
       ") next",
       "mil");
   ASSERT_EQ(readLayerDef(), 0);
-  EXPECT_EQ(followingToken(), "next");
+  EXPECT_EQ(nextWord(), "next");
   Layer* layer = findLayer("Top");
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(layer->number, 1);
@@ -205,7 +197,7 @@ TEST(ReadLayerDef, AttrValuesCarryTheirUnit) {
     std::string text = std::string("Top ") + c.item + ") after";
     startReading(text.c_str(), c.units);
     ASSERT_EQ(readLayerDef(), 0) << c.item;
-    EXPECT_EQ(followingToken(), "after") << c.item;
+    EXPECT_EQ(nextWord(), "after") << c.item;
     Layer* layer = findLayer("Top");
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->width, c.width) << c.item;
@@ -268,7 +260,7 @@ TEST(ReadPcbDesignSection, ReadsLayersAndSkipsOtherItems) {
       "mil");
   ASSERT_EQ(readPcbDesignSection(), 0);
   EXPECT_EQ(layerOrder(), "Top signal Bottom");
-  EXPECT_EQ(followingToken(), "(");
+  EXPECT_EQ(nextWord(), "(");
 }
 
 TEST(ReadPcbDesignSection, FailsWhenNotClosed) {

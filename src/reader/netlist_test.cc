@@ -12,16 +12,8 @@
 #include "design/patterns.h"
 #include "design/styles.h"
 #include "support/testing.h"
-#include "tokens/cursor.h"
 
 namespace {
-
-std::string nextText() {
-  int32_t code = 0;
-  char text[TokenTextSize] = "<none>";
-  nextToken(&code, text, 0);
-  return text;
-}
 
 // The CompInst list from the head, as "name" or "name:compDef:originalName".
 std::string compInstList() {
@@ -100,7 +92,7 @@ TEST(ReadCompInst, ReadsCompRefAndOriginalName) {
   ASSERT_NE(design().compInsts, nullptr);
   EXPECT_EQ(design().compInsts->compDef, def);
   EXPECT_EQ(compInstList(), "U1:RES_0603:R 1");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST(ReadCompInst, LaterValuesReplaceEarlierOnes) {
@@ -121,8 +113,8 @@ TEST(ReadCompInst, DuplicateNamesGiveTwoRecords) {
   startReading("U1 (compRef A)) (compInst u1 (originalName second))");
   newCompDef("A");
   EXPECT_EQ(readCompInst(), 0);
-  EXPECT_EQ(nextText(), "(");
-  EXPECT_EQ(nextText(), "compInst");
+  EXPECT_EQ(nextWord(), "(");
+  EXPECT_EQ(nextWord(), "compInst");
   EXPECT_EQ(readCompInst(), 0);
   EXPECT_EQ(compInstList(), "u1:-:second U1:A:-");
   EXPECT_EQ(findCompInst("U1"), design().compInsts);
@@ -152,7 +144,7 @@ TEST(ReadNet, NodesAreKeptNewestFirst) {
   startReading("N1 (node U1 1) (node U2 3) (Node U3 7)) after");
   EXPECT_EQ(readNet(), 0);
   EXPECT_EQ(netList(), "N1[U3-7 U2-3 U1-1]");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST(ReadNet, NodesNeedNoInstanceAndKeepTheirCase) {
@@ -186,7 +178,7 @@ TEST(ReadNet, AttrItemsFillTheNetsRules) {
 
 TEST(ReadNet, ViaStyleNamingNoViaStyleFailsWithTheNetsName) {
   startReading("Clk (attr VIASTYLE PAD1))");
-  addPadStyleFlags(newPadStyle("PAD1"), padDef);
+  addPadStyle("PAD1", padDef);
   EXPECT_NE(readNet(), 0);
   EXPECT_EQ(takeLogCapture(),
             "# ERROR: net Clk's VIASTYLE attribute references unknown style: PAD1.\n");
@@ -195,8 +187,8 @@ TEST(ReadNet, ViaStyleNamingNoViaStyleFailsWithTheNetsName) {
 TEST(ReadNet, DuplicateNamesGiveTwoNets) {
   startReading("N1 (node U1 1)) (net n1 (node U2 2))");
   EXPECT_EQ(readNet(), 0);
-  EXPECT_EQ(nextText(), "(");
-  EXPECT_EQ(nextText(), "net");
+  EXPECT_EQ(nextWord(), "(");
+  EXPECT_EQ(nextWord(), "net");
   EXPECT_EQ(readNet(), 0);
   EXPECT_EQ(netList(), "n1[U2-2] N1[U1-1]");
 }
@@ -233,7 +225,7 @@ TEST(ReadNetlistSection, ReadsEveryKindOfItem) {
       "after\n");
   newCompDef("C1");
   EXPECT_EQ(readNetlistSection(), 0);
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
   EXPECT_EQ(design().designWidth, 9.0f);
   EXPECT_EQ(compInstList(), "U2:C1:- U1:C1:P1");
   EXPECT_EQ(netList(), "N2[] N1[U2-2 U1-1]");
@@ -258,7 +250,7 @@ TEST(ReadNetlistSection, ReadsEveryKindOfItem) {
 TEST(ReadNetlistSection, EmptySection) {
   startReading("nl ) after");
   EXPECT_EQ(readNetlistSection(), 0);
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
   EXPECT_EQ(design().nets, nullptr);
   EXPECT_EQ(design().compInsts, nullptr);
 }

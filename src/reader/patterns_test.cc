@@ -19,8 +19,8 @@ namespace {
 // Starts reading `text` with one pad style P1 and one via style V1 defined.
 void startWithStyles(const char* text) {
   startReading(text);
-  addPadStyleFlags(newPadStyle("P1"), padDef);
-  addPadStyleFlags(newPadStyle("V1"), viaDef | used | viaListed);
+  addPadStyle("P1", padDef);
+  addPadStyle("V1", viaDef | used | viaListed);
 }
 
 std::vector<int16_t> padNumbersOf(const PatternDef* pattern) {

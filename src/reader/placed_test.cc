@@ -185,12 +185,9 @@ TEST(ReadFreePad, MarksStylesAndKeepsBoardViasAndPads) {
       "(via (padStyleRef P1) (point 30 40) (rotation 90))\n"
       "(pad (viaStyleRef V2) (pt 50 60) (isFlipped True))\n"
       ")");
-  PadStyle* v1 = newPadStyle("V1");
-  addPadStyleFlags(v1, viaDef | used | viaListed);
-  PadStyle* v2 = newPadStyle("V2");
-  addPadStyleFlags(v2, viaDef);
-  PadStyle* p1 = newPadStyle("P1");
-  addPadStyleFlags(p1, padDef);
+  PadStyle* v1 = addPadStyle("V1", viaDef | used | viaListed);
+  PadStyle* v2 = addPadStyle("V2", viaDef);
+  PadStyle* p1 = addPadStyle("P1", padDef);
   Net* gnd = newNet("GND");
 
   ASSERT_EQ(readMultiLayer(), 0);
@@ -215,8 +212,7 @@ TEST(ReadFreePad, MarksStylesAndKeepsBoardViasAndPads) {
 
 TEST(ReadFreePad, AViaOfAPatternIsCheckedButNotKept) {
   startReading("(padStyleRef P1)) next");
-  PadStyle* p1 = newPadStyle("P1");
-  addPadStyleFlags(p1, padDef);
+  PadStyle* p1 = addPadStyle("P1", padDef);
   EXPECT_EQ(readFreePad(1, nullptr), 0);
   EXPECT_EQ(nextWord(), "next");
   EXPECT_EQ(p1->flags, padDef | used | spare);
@@ -291,8 +287,8 @@ TEST(ReadMultiLayer, FailuresEndTheReading) {
     // already has an Image.
     instance("NONAME", nullptr, lib.c1);
     newImage("SO8", lib.c1, lib.p1);
-    addPadStyleFlags(newPadStyle("P1"), padDef);
-    addPadStyleFlags(newPadStyle("V1"), viaDef | used | viaListed);
+    addPadStyle("P1", padDef);
+    addPadStyle("V1", viaDef | used | viaListed);
     EXPECT_NE(readMultiLayer(), 0) << c.text;
     EXPECT_EQ(takeLogCapture(), c.log) << c.text;
   }
@@ -319,8 +315,7 @@ TEST(ReadFreePad, KeepsRotationAndSideAndPassesOverMalformedGroups) {
   for (const SideCase& c : cases) {
     std::string text = std::string("(padStyleRef P1) (pt 1 2) ") + c.items + ") next";
     startReading(text.c_str());
-    PadStyle* p1 = newPadStyle("P1");
-    addPadStyleFlags(p1, padDef);
+    addPadStyle("P1", padDef);
     ASSERT_EQ(readFreePad(2, &design().freePads), 0) << c.items;
     EXPECT_EQ(nextWord(), "next") << c.items;
     const FreePad* pad = design().freePads.newest();
@@ -333,14 +328,14 @@ TEST(ReadFreePad, KeepsRotationAndSideAndPassesOverMalformedGroups) {
 
 TEST(ReadFreePad, AnUnclosedSideGroupFailsAsASkippedOneWould) {
   startReading("(padStyleRef P1) (pt 1 2) (rotation 90 (x)");
-  addPadStyleFlags(newPadStyle("P1"), padDef);
+  addPadStyle("P1", padDef);
   EXPECT_NE(readFreePad(2, &design().freePads), 0);
 }
 
 TEST(ReadFreePad, APatternViaMayNameAnUnknownNetOnlyInTheNewerForm) {
   for (bool newer : {false, true}) {
     startReading("(padStyleRef P1) (netNameRef \"GND\") (pt 0 0)) next");
-    addPadStyleFlags(newPadStyle("P1"), padDef);
+    addPadStyle("P1", padDef);
     design().newerDialect = newer;
     EXPECT_EQ(readFreePad(1, nullptr), newer ? 0 : 1);
     if (newer) {
@@ -349,12 +344,12 @@ TEST(ReadFreePad, APatternViaMayNameAnUnknownNetOnlyInTheNewerForm) {
   }
   // A board via or pad still needs its net.
   startReading("(padStyleRef P1) (netNameRef \"GND\") (pt 0 0)) next");
-  addPadStyleFlags(newPadStyle("P1"), padDef);
+  addPadStyle("P1", padDef);
   design().newerDialect = true;
   EXPECT_NE(readFreePad(2, &design().freePads), 0);
   // In a pattern via the net's ")" is still expected.
   startReading("(padStyleRef P1) (netNameRef \"GND\" x) (pt 0 0)) next");
-  addPadStyleFlags(newPadStyle("P1"), padDef);
+  addPadStyle("P1", padDef);
   design().newerDialect = true;
   EXPECT_NE(readFreePad(1, nullptr), 0);
 }

@@ -17,7 +17,6 @@
 #include "design/styles.h"
 #include "design/units.h"
 #include "support/testing.h"
-#include "tokens/cursor.h"
 
 namespace {
 
@@ -136,12 +135,6 @@ std::string changedFields(const RuleSet& rules) {
   return out.str();
 }
 
-PadStyle* defineStyle(const char* name, uint16_t kind) {
-  PadStyle* style = newPadStyle(name);
-  addPadStyleFlags(style, kind);
-  return style;
-}
-
 // One pair applied to a fresh RuleSet in each context. `inNet` is what a net
 // and a net class get, `inPair` what a class-to-class rule gets (empty when
 // the key is ignored there).
@@ -246,7 +239,7 @@ TEST_F(RuleAttributeTest, EveryKeyInTheNetAndNetClassContexts) {
   for (RuleContext context : {RuleContext::Net, RuleContext::NetClass}) {
     for (const KeyCase& c : keyCases) {
       SetUp();
-      defineStyle("V1", viaDef);
+      addPadStyle("V1", viaDef);
       EXPECT_EQ(apply(context, c.key, c.value), 0) << c.key;
       EXPECT_EQ(changedFields(rules), c.inNet) << c.key;
     }
@@ -483,8 +476,8 @@ TEST(RuleAttributeUnits, LengthWithUnitFailsWhenDesignUnitsAreUnknown) {
 }
 
 TEST_F(RuleAttributeTest, ViaStyleMatchesViaStylesByExactName) {
-  PadStyle* pad = defineStyle("S1", padDef);
-  PadStyle* via = defineStyle("S1", viaDef);
+  PadStyle* pad = addPadStyle("S1", padDef);
+  PadStyle* via = addPadStyle("S1", viaDef);
   ASSERT_NE(pad, via);
   EXPECT_EQ(apply(RuleContext::Net, "VIASTYLE", "S1"), 0);
   EXPECT_EQ(rules.viaStyle, via);
@@ -498,8 +491,8 @@ struct StyleFailure {
 };
 
 TEST_F(RuleAttributeTest, ViaStyleNamingNoViaStyleFails) {
-  defineStyle("PADONLY", padDef);
-  defineStyle("V1", viaDef);
+  addPadStyle("PADONLY", padDef);
+  addPadStyle("V1", viaDef);
   const StyleFailure cases[] = {
       {RuleContext::Net, "PADONLY",
        "# ERROR: net N1's VIASTYLE attribute references unknown style: PADONLY.\n"},
@@ -526,12 +519,6 @@ class AttrItemTest : public ::testing::Test {
   int readItem(RuleContext context = RuleContext::Net) {
     return readAttrItem(context, RuleTarget{&rules, "N1"});
   }
-  std::string nextText() {
-    int32_t code = 0;
-    char text[TokenTextSize] = "<none>";
-    nextToken(&code, text, 0);
-    return text;
-  }
   RuleSet rules;
 };
 
@@ -539,33 +526,33 @@ TEST_F(AttrItemTest, KeyAndValueClosedByParenthesis) {
   read("WIDTH 10) after");
   EXPECT_EQ(readItem(), 0);
   EXPECT_EQ(changedFields(rules), "width=10");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST_F(AttrItemTest, NestedItemsAfterTheValueAreSkipped) {
   read("USE_LAYERS \"Top Bottom\" (textStyleRef \"(Default)\") (isVisible (x y)) ) after");
   EXPECT_EQ(readItem(), 0);
   EXPECT_EQ(changedFields(rules), "useLayers=Top Bottom");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST_F(AttrItemTest, ItemSpreadOverLines) {
   read("CLEARANCE\n12.5\n(pt 1 2)\n)\nafter");
   EXPECT_EQ(readItem(RuleContext::ClassPair), 0);
   EXPECT_EQ(changedFields(rules), "clearance=12.5");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST_F(AttrItemTest, ValueThatOpensAGroupIsAppliedAsParenthesis) {
   read("USE_LAYERS (a (b) c)) after");
   EXPECT_EQ(readItem(), 0);
   EXPECT_EQ(changedFields(rules), "useLayers=(");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 
   read("WIDTH (a b)) after");
   EXPECT_EQ(readItem(), 0);
   EXPECT_EQ(changedFields(rules), "width=0");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST_F(AttrItemTest, ViaStyleThatOpensAGroupFails) {
@@ -579,14 +566,14 @@ TEST_F(AttrItemTest, UnknownKeyIsReadAndIgnored) {
   read("SOMETHING_ELSE 5 (x)) after");
   EXPECT_EQ(readItem(), 0);
   EXPECT_EQ(changedFields(rules), "");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST_F(AttrItemTest, ClassPairIgnoresNetOnlyKeysWithoutFailing) {
   read("VIASTYLE nowhere) after");
   EXPECT_EQ(readItem(RuleContext::ClassPair), 0);
   EXPECT_EQ(changedFields(rules), "");
-  EXPECT_EQ(nextText(), "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST_F(AttrItemTest, BrokenItemsFail) {
@@ -618,10 +605,7 @@ TEST(GlobalAttrs, SetsDesignWidthAndBoardEdgeClearance) {
   EXPECT_EQ(readGlobalAttrs(), 0);
   EXPECT_EQ(design().designWidth, 12.0f);
   EXPECT_EQ(design().boardEdgeClearance, 5.0f);
-  int32_t code = 0;
-  char text[TokenTextSize] = "";
-  ASSERT_EQ(nextToken(&code, text, 0), 0);
-  EXPECT_STREQ(text, "after");
+  EXPECT_EQ(nextWord(), "after");
 }
 
 TEST(GlobalAttrs, LastValueStandsAndUnitsAreConverted) {

@@ -287,12 +287,9 @@ TEST(ReadPadStyleDef, FailsOnMalformedItems) {
 
 TEST(FindPadStyle, ComparesNamesExactlyAndByKind) {
   startFresh();
-  PadStyle* pad1 = newPadStyle("PAD1");
-  addPadStyleFlags(pad1, padDef);
-  PadStyle* padV1 = newPadStyle("V1");
-  addPadStyleFlags(padV1, padDef);
-  PadStyle* viaV1 = newPadStyle("V1");
-  addPadStyleFlags(viaV1, viaDef | used | viaListed);
+  PadStyle* pad1 = addPadStyle("PAD1", padDef);
+  PadStyle* padV1 = addPadStyle("V1", padDef);
+  PadStyle* viaV1 = addPadStyle("V1", viaDef | used | viaListed);
 
   EXPECT_EQ(findPadStyle("PAD1", padDef), pad1);
   EXPECT_EQ(findPadStyle("pad1", padDef), nullptr);
@@ -312,11 +309,9 @@ TEST(FindPadStyle, ComparesNamesExactlyAndByKind) {
 
 TEST(FindPadStyle, LaterDefinitionIsFoundFirst) {
   startFresh();
-  PadStyle* older = newPadStyle("P");
-  addPadStyleFlags(older, padDef);
+  PadStyle* older = addPadStyle("P", padDef);
   PadStyle* unflagged = newPadStyle("P");
-  PadStyle* newer = newPadStyle("P");
-  addPadStyleFlags(newer, padDef);
+  PadStyle* newer = addPadStyle("P", padDef);
   EXPECT_EQ(findPadStyle("P", padDef), newer);
   EXPECT_EQ(findPadStyle("P", viaDef | padDef), newer);
 
@@ -349,14 +344,10 @@ TEST(FindPadStyle, ReadStylesAreIndexedByKind) {
 
 TEST(PadstackName, RenamesAViaStyleOnlyBesideAPadStyleOfTheSameExactName) {
   startFresh();
-  PadStyle* viaShared = newPadStyle("V1");
-  addPadStyleFlags(viaShared, viaDef | used | viaListed);
-  PadStyle* padShared = newPadStyle("V1");
-  addPadStyleFlags(padShared, padDef);
-  PadStyle* viaAlone = newPadStyle("V2");
-  addPadStyleFlags(viaAlone, viaDef | used | viaListed);
-  PadStyle* padOtherCase = newPadStyle("v2");
-  addPadStyleFlags(padOtherCase, padDef);
+  PadStyle* viaShared = addPadStyle("V1", viaDef | used | viaListed);
+  PadStyle* padShared = addPadStyle("V1", padDef);
+  PadStyle* viaAlone = addPadStyle("V2", viaDef | used | viaListed);
+  PadStyle* padOtherCase = addPadStyle("v2", padDef);
 
   EXPECT_EQ(padstackName(viaShared), "QRZVIA_V1");
   EXPECT_EQ(padstackName(padShared), "V1");
@@ -407,14 +398,10 @@ TEST(ReadLibrarySection, FailsWhenAnItemFailsOrTheSectionIsNotClosed) {
 
 TEST(FindPadStyle, TheNewerFormFallsBackToAnotherLetterCase) {
   startFresh();
-  PadStyle* older = newPadStyle("V:EX26Y26D131");
-  addPadStyleFlags(older, viaDef | used | viaListed);
-  PadStyle* newer = newPadStyle("v:ex26y26d131");
-  addPadStyleFlags(newer, viaDef | used | viaListed);
-  PadStyle* exact = newPadStyle("V:Ex26y26d131");
-  addPadStyleFlags(exact, padDef);
-  PadStyle* pad = newPadStyle("p1");
-  addPadStyleFlags(pad, padDef);
+  PadStyle* older = addPadStyle("V:EX26Y26D131", viaDef | used | viaListed);
+  PadStyle* newer = addPadStyle("v:ex26y26d131", viaDef | used | viaListed);
+  PadStyle* exact = addPadStyle("V:Ex26y26d131", padDef);
+  PadStyle* pad = addPadStyle("p1", padDef);
 
   // Before the file shows the newer form, names compare exactly.
   EXPECT_EQ(findPadStyle("P1", padDef), nullptr);

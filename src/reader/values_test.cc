@@ -18,14 +18,6 @@ namespace {
 const char* const UnknownUnitsLine =
     "# ERROR: the design units are not known: the file has no fileUnits entry.\n";
 
-// The text of the token after the one just read, or "<end>".
-std::string followingToken() {
-  int32_t code = 0;
-  char text[TokenTextSize] = "<end>";
-  nextToken(&code, text, 0);
-  return text;
-}
-
 // Starts reading "( " followed by `text` and consumes the "(", so that the
 // cursor stands inside a line as it does when a reader meets a length.
 void startInsideLine(const char* text, const char* units) {
@@ -43,6 +35,15 @@ struct LengthCase {
   float expected;
   const char* next;  // the token read after the length
 };
+
+// Reads the length of `c` and checks its value and the token after it.
+void expectLength(const LengthCase& c) {
+  startInsideLine(c.text, c.units);
+  float value = -1.0f;
+  ASSERT_EQ(readLength(&value), 0) << c.units << " / " << c.text;
+  EXPECT_EQ(value, c.expected) << c.units << " / " << c.text;
+  EXPECT_EQ(nextWord(), c.next) << c.units << " / " << c.text;
+}
 
 TEST(ReadLength, ConvertsIntoDesignUnits) {
   const LengthCase cases[] = {
@@ -64,13 +65,7 @@ TEST(ReadLength, ConvertsIntoDesignUnits) {
       {"mil", "-3 x", -3.0f, "x"},
       {"mil", "12 )", 12.0f, ")"},
   };
-  for (const LengthCase& c : cases) {
-    startInsideLine(c.text, c.units);
-    float value = -1.0f;
-    ASSERT_EQ(readLength(&value), 0) << c.units << " / " << c.text;
-    EXPECT_EQ(value, c.expected) << c.units << " / " << c.text;
-    EXPECT_EQ(followingToken(), c.next) << c.units << " / " << c.text;
-  }
+  for (const LengthCase& c : cases) expectLength(c);
 }
 
 TEST(ReadLength, FailsWithoutANumberOnTheCurrentLine) {
@@ -98,13 +93,17 @@ TEST(ReadLength, NeverStartsANewLineForTheNumber) {
   EXPECT_EQ(value, 42.0f);
 }
 
-TEST(ReadLength, UnitTokenWithoutFileUnitsFails) {
-  startInsideLine("1 mm", nullptr);
-  float value = 42.0f;
-  EXPECT_NE(readLength(&value), 0);
-  EXPECT_EQ(value, 42.0f);
-  EXPECT_TRUE(design().unitsUnknown);
-  EXPECT_EQ(takeLogCapture(), UnknownUnitsLine);
+// A unit, as a token of its own or glued to the number, needs the design
+// units.
+TEST(ReadLength, AUnitWithoutFileUnitsFails) {
+  for (const char* text : {"1 mm", "1mm x"}) {
+    startInsideLine(text, nullptr);
+    float value = 42.0f;
+    EXPECT_NE(readLength(&value), 0) << text;
+    EXPECT_EQ(value, 42.0f) << text;
+    EXPECT_TRUE(design().unitsUnknown) << text;
+    EXPECT_EQ(takeLogCapture(), UnknownUnitsLine) << text;
+  }
 }
 
 TEST(ReadLength, LengthWithoutUnitNeedsNoFileUnits) {
@@ -123,7 +122,7 @@ TEST(ReadPoint, ReadsTwoLengths) {
   EXPECT_EQ(point->x, 10.0f);
   EXPECT_EQ(point->y, 787.40155f);
   EXPECT_EQ(point->next, nullptr);
-  EXPECT_EQ(followingToken(), ")");
+  EXPECT_EQ(nextWord(), ")");
 }
 
 TEST(ReadPoint, MissingCoordinateGivesNull) {
@@ -134,15 +133,8 @@ TEST(ReadPoint, MissingCoordinateGivesNull) {
   }
 }
 
-struct GluedCase {
-  const char* units;
-  const char* text;
-  float expected;
-  const char* next;  // the token read after the length
-};
-
 TEST(ReadLength, ReadsAUnitGluedToTheNumber) {
-  const GluedCase cases[] = {
+  const LengthCase cases[] = {
       {"mil", "60mil x", 60.0f, "x"},
       {"mil", "60MIL x", 60.0f, "x"},
       {"Mil", "60mil x", 60.0f, "x"},
@@ -156,12 +148,8 @@ TEST(ReadLength, ReadsAUnitGluedToTheNumber) {
       // The unit is the suffix: a unit token after it is not read.
       {"mil", "7mil mm", 7.0f, "mm"},
   };
-  for (const GluedCase& c : cases) {
-    startInsideLine(c.text, c.units);
-    float value = -1.0f;
-    ASSERT_EQ(readLength(&value), 0) << c.units << " / " << c.text;
-    EXPECT_EQ(value, c.expected) << c.units << " / " << c.text;
-    EXPECT_EQ(followingToken(), c.next) << c.units << " / " << c.text;
+  for (const LengthCase& c : cases) {
+    expectLength(c);
     EXPECT_TRUE(design().newerDialect) << c.text;
   }
 }
@@ -188,7 +176,7 @@ TEST(ReadLength, TestsTheWholeTokenNotItsCutText) {
   float value = 0.0f;
   ASSERT_EQ(readLength(&value), 0);
   EXPECT_EQ(value, 1.0f);
-  EXPECT_EQ(followingToken(), "x");
+  EXPECT_EQ(nextWord(), "x");
   // Digits that are cut off just before a unit-like end are still no unit.
   startInsideLine((digits + "milx x").c_str(), "mil");
   EXPECT_NE(readLength(&value), 0);
@@ -248,15 +236,6 @@ TEST(ReadLength, GluedUnitInATextNeedsTheNewerFormAlready) {
   ASSERT_NE(point, nullptr);
   EXPECT_EQ(point->x, 1.0f);
   EXPECT_EQ(point->y, 0.762f);
-}
-
-TEST(ReadLength, GluedUnitWithoutFileUnitsFails) {
-  startInsideLine("1mm x", nullptr);
-  float value = 42.0f;
-  EXPECT_NE(readLength(&value), 0);
-  EXPECT_EQ(value, 42.0f);
-  EXPECT_TRUE(design().unitsUnknown);
-  EXPECT_EQ(takeLogCapture(), UnknownUnitsLine);
 }
 
 TEST(ReadPoint, EachCoordinateMayCarryItsOwnUnit) {

@@ -173,20 +173,32 @@ int skipGroup() {
   }
 }
 
-// The numbers are read straight from the token table; only a failure copies
-// the text, into the cursor's own buffer, for the reason it gives.
-int readReal(float* value, int32_t stayOnLine) {
+namespace {
+
+// The next token when it is a number (an Integer one with `integer`), read
+// straight from the token table; else null, with the reason noted as
+// `expected` and, for a token of another kind, its text, copied into the
+// cursor's own buffer.
+const Token* numberToken(const char* expected, bool integer, int32_t stayOnLine) {
   TokenReader& r = tokenReader();
   const Token* token = advance(nullptr, stayOnLine);
   if (token == nullptr) {
-    noteMissingToken("a number", stayOnLine);
-    return 1;
+    noteMissingToken(expected, stayOnLine);
+    return nullptr;
   }
-  if (token->code == Text) {
+  if (integer ? token->code != Integer : token->code == Text) {
     copyTokenText(r, *token, r.ownText);
-    noteExpected("a number", r.ownText);
-    return 1;
+    noteExpected(expected, r.ownText);
+    return nullptr;
   }
+  return token;
+}
+
+}  // namespace
+
+int readReal(float* value, int32_t stayOnLine) {
+  const Token* token = numberToken("a number", false, stayOnLine);
+  if (token == nullptr) return 1;
   // Integer tokens carry their real value too.
   if (value != nullptr) *value = token->realValue;
   return 0;
@@ -225,17 +237,9 @@ int refuseOutOfRange(const TokenReader& r, const Token& token) {
 }  // namespace
 
 int readInt(int32_t* value, int32_t stayOnLine) {
-  TokenReader& r = tokenReader();
-  const Token* token = advance(nullptr, stayOnLine);
-  if (token == nullptr) {
-    noteMissingToken("an integer", stayOnLine);
-    return 1;
-  }
-  if (token->code != Integer) {
-    copyTokenText(r, *token, r.ownText);
-    noteExpected("an integer", r.ownText);
-    return 1;
-  }
+  const Token* token = numberToken("an integer", true, stayOnLine);
+  if (token == nullptr) return 1;
+  const TokenReader& r = tokenReader();
   const std::string_view text = std::string_view(r.line).substr(static_cast<size_t>(token->start),
                                                                 static_cast<size_t>(token->length));
   if (!fitsInt32(*token, text)) return refuseOutOfRange(r, *token);

@@ -18,6 +18,7 @@
 #include "design/layers.h"
 #include "design/nets.h"
 #include "design/shapes.h"
+#include "design/styles.h"
 #include "design/wires.h"
 #include "driver/run.h"
 #include "reader/input.h"
@@ -87,6 +88,12 @@ Layer* addLayer(const char* name, int16_t number, int16_t type, int16_t directio
     *value = -1.0f;
   }
   return layer;
+}
+
+PadStyle* addPadStyle(const char* name, uint16_t flags) {
+  PadStyle* style = newPadStyle(name);
+  addPadStyleFlags(style, flags);
+  return style;
 }
 
 Point* makePoint(float x, float y) { return newPoint(x, y); }

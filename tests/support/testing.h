@@ -12,6 +12,7 @@
 #include "writer/text.h"
 
 struct Layer;
+struct PadStyle;
 struct Point;
 struct Shape;
 
@@ -41,6 +42,10 @@ std::string nextWord();
 // number (through setLayerNumber), type and routing direction, no plane net,
 // and its width and six clearances unset (-1).
 Layer* addLayer(const char* name, int16_t number, int16_t type, int16_t direction = 0);
+
+// A new PadStyle with `flags` given as a style definition gives them
+// (addPadStyleFlags, so that the lookups by kind find it).
+PadStyle* addPadStyle(const char* name, uint16_t flags);
 
 // A Point from the arena.
 Point* makePoint(float x, float y);
