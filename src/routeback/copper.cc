@@ -314,11 +314,13 @@ void forEachBoardSegment(const SessionLengths& lengths, const ContactIndex& cont
     return Step{lengths.steps(point->x), lengths.steps(point->y)};
   };
   WireRoom room;
-  for (const Wire& wire : design().boardWires) {
+  const auto wiresEnd = design().boardWires.end();
+  for (WireWindow window; window.at() != wiresEnd; window.next()) {
+    const Wire& wire = window.wire();
     bool unknownLayer = false;
     const Shape* shape = wiringShape(wire, &room, &unknownLayer);
     if (shape == nullptr || shape->type != Path) continue;
-    shape = wireWithContacts(shape, contacts, &room);
+    shape = wireWithContacts(shape, contacts, window, &room);
     const int64_t width = lengths.steps(shape->width);
     for (const Point* point = shape->firstPoint; point != nullptr && point->next != nullptr;
          point = point->next) {

@@ -25,6 +25,7 @@
 #include "writer/forms.h"
 #include "writer/library.h"
 #include "writer/names.h"
+#include "writer/resolution.h"
 #include "writer/shapes.h"
 #include "writer/text.h"
 
@@ -69,15 +70,96 @@ const Shape* wiringShape(const Wire& board, WireRoom* room, bool* unknownLayer) 
   return wire;
 }
 
-const Shape* wireWithContacts(const Shape* wire, const ContactIndex& contacts, WireRoom* room) {
+namespace {
+
+// The two ends of the path the wiring section writes for a board wire of a
+// net, before any end is moved or joined; false for one without (a polygon,
+// a single point, no net).
+bool pathEnds(const Wire& wire, Point* start, Point* end) {
+  if (wire.net == nullptr) return false;
+  if (wire.points == 2) {
+    *start = Point{wire.ends[0], wire.ends[1], nullptr};
+    *end = Point{wire.ends[2], wire.ends[3], nullptr};
+    return true;
+  }
+  if (wire.points != ShapeWire || wire.shape == nullptr) return false;
+  const Shape* shape = wire.shape;
+  const Point* first = shape->firstPoint;
+  if (first == nullptr) return false;
+  // A quarter arc's path runs from its first point to its second.
+  const Point* last = shape->type == Arc ? first->next : shape->lastPoint;
+  if ((shape->type != Path && shape->type != Arc) || last == nullptr || last == first) {
+    return false;
+  }
+  *start = *first;
+  *end = *last;
+  return true;
+}
+
+}  // namespace
+
+WireWindow::WireWindow()
+    : behind_(design().boardWires.begin()),
+      at_(design().boardWires.begin()),
+      steps_(resolutionSteps()) {}
+
+WireWindow::WireWindow(Walk behind, size_t lag, Walk at)
+    : behind_(behind), lag_(lag), at_(at), steps_(resolutionSteps()) {}
+
+void WireWindow::next() {
+  ++at_;
+  if (lag_ == NeighbourWires) {
+    ++behind_;
+  } else {
+    ++lag_;
+  }
+}
+
+bool WireWindow::othersMeet(const Net* net, int16_t layer, float x, float y) const {
+  if (net == nullptr || steps_ == 0) return false;
+  const double steps = steps_;
+  const double sx = roundHalfUp(static_cast<double>(x) * steps);
+  const double sy = roundHalfUp(static_cast<double>(y) * steps);
+  auto onStep = [&](const Point& point) {
+    return roundHalfUp(static_cast<double>(point.x) * steps) == sx &&
+           roundHalfUp(static_cast<double>(point.y) * steps) == sy;
+  };
+  auto meets = [&](const Wire& other) {
+    if (other.net != net || other.layer != layer) return false;
+    Point start{}, end{};
+    return pathEnds(other, &start, &end) && (onStep(start) || onStep(end));
+  };
+  Walk wire = behind_;
+  for (size_t i = 0; i < lag_; ++i, ++wire) {
+    if (meets(*wire)) return true;
+  }
+  const Walk last = design().boardWires.end();
+  wire = at_;
+  if (wire == last) return false;
+  ++wire;
+  for (size_t i = 0; i < NeighbourWires && wire != last; ++i, ++wire) {
+    if (meets(*wire)) return true;
+  }
+  return false;
+}
+
+const Shape* wireWithContacts(const Shape* wire, const ContactIndex& contacts,
+                              const WireWindow& window, WireRoom* room) {
   if (wire->net == nullptr || wire->type != Path || contacts.empty()) return wire;
   const Point* first = wire->firstPoint;
   const Point* last = wire->lastPoint;
   if (first == nullptr || last == nullptr || first == last) return wire;
-  const EndContact start =
+  EndContact start =
       contacts.contactAt(wire->net, wire->layer, first->x, first->y, &room->contacts);
-  const EndContact end =
-      contacts.contactAt(wire->net, wire->layer, last->x, last->y, &room->contacts);
+  EndContact end = contacts.contactAt(wire->net, wire->layer, last->x, last->y, &room->contacts);
+  // An end another wire goes on from is joined to it already.
+  if (start.kind == EndContact::Join &&
+      window.othersMeet(wire->net, wire->layer, first->x, first->y)) {
+    start.kind = EndContact::None;
+  }
+  if (end.kind == EndContact::Join && window.othersMeet(wire->net, wire->layer, last->x, last->y)) {
+    end.kind = EndContact::None;
+  }
   if (start.kind == EndContact::None && end.kind == EndContact::None) return wire;
   std::vector<Point>& points = room->joinedPoints;
   points.clear();
@@ -106,12 +188,13 @@ bool freePadWritten(const FreePad& pad) {
 namespace {
 
 // 1 when the wire's layer number names no Layer.
-int writeWire(DesignText& out, const Wire& board, const ContactIndex& contacts, WireRoom* room) {
+int writeWire(DesignText& out, const WireWindow& window, const ContactIndex& contacts,
+              WireRoom* room) {
   bool unknownLayer = false;
-  const Shape* wire = wiringShape(board, room, &unknownLayer);
+  const Shape* wire = wiringShape(window.wire(), room, &unknownLayer);
   if (unknownLayer) return 1;
   if (wire == nullptr) return 0;
-  wire = wireWithContacts(wire, contacts, room);
+  wire = wireWithContacts(wire, contacts, window, room);
   out.write("  (wire\n");
   writeShape(out, wire, 0, 0);
   if (wire->net != nullptr) {
@@ -172,6 +255,8 @@ void writeFreePad(DesignText& out, const FreePad* pad) {
 struct ChunkRange {
   const ContactIndex* contacts = nullptr;
   WireWalk firstWire;
+  WireWalk behindWire;  // the wire `lag` places before the first
+  size_t lag = 0;
   size_t wires = 0;
   PadWalk firstPad;
   size_t pads = 0;
@@ -201,9 +286,9 @@ void formatChunk(const ChunkRange& range, Chunk* chunk) {
   chunk->text.clear();
   chunk->status = 0;
   chunk->failure = nullptr;
-  WireWalk wire = range.firstWire;
-  for (size_t i = 0; i < range.wires; ++i, ++wire) {
-    if (writeWire(chunk->text, *wire, *range.contacts, &chunk->room) != 0) {
+  WireWindow window(range.behindWire, range.lag, range.firstWire);
+  for (size_t i = 0; i < range.wires; ++i, window.next()) {
+    if (writeWire(chunk->text, window, *range.contacts, &chunk->room) != 0) {
       chunk->status = 1;
       return;
     }
@@ -234,11 +319,23 @@ std::vector<ChunkRange> cutChunks(const ContactIndex* contacts) {
   PadWalk pad = design().freePads.begin();
   const WireWalk wiresEnd = design().boardWires.end();
   const PadWalk padsEnd = design().freePads.end();
+  // The wire `lag` places before `wire`, at most NeighbourWires.
+  WireWalk behind = wire;
+  size_t lag = 0;
   while (wire != wiresEnd || pad != padsEnd) {
     ChunkRange& range = ranges.emplace_back();
     range.contacts = contacts;
     range.firstWire = wire;
-    for (; wire != wiresEnd && range.wires < ItemsPerChunk; ++wire) ++range.wires;
+    range.behindWire = behind;
+    range.lag = lag;
+    for (; wire != wiresEnd && range.wires < ItemsPerChunk; ++wire) {
+      ++range.wires;
+      if (lag == NeighbourWires) {
+        ++behind;
+      } else {
+        ++lag;
+      }
+    }
     range.firstPad = pad;
     for (; pad != padsEnd && range.wires + range.pads < ItemsPerChunk; ++pad) ++range.pads;
   }

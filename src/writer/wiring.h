@@ -17,8 +17,11 @@
 #ifndef ORVEX_WRITER_WIRING_H_
 #define ORVEX_WRITER_WIRING_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "design/blocks.h"
 #include "design/shapes.h"
 #include "design/wires.h"
 #include "writer/contacts.h"
@@ -26,6 +29,7 @@
 class DesignText;
 
 struct FreePad;
+struct Net;
 
 // Wires on signal layers (others are passed over) with their nets, protected
 // when they have no net or their net must not be ripped up; then every free
@@ -59,13 +63,53 @@ struct WireRoom {
 // layer index is built and the layers stay as they are; each thread has a
 // room of its own.
 const Shape* wiringShape(const Wire& wire, WireRoom* room, bool* unknownLayer);
+// How many wires drawn before and after a wire, in the board's list, are
+// looked at for one that meets an end of it. A trace is drawn as its
+// segments one after the other, so the wire that goes on from an end is
+// among the few drawn next to it.
+constexpr size_t NeighbourWires = 8;
+
+// One board wire of the list in order, with the wires drawn just before and
+// after it at hand: the caller walks the whole list (or a run of it) with
+// next(). Reads only the wires: REQUIRES that no wire is added while it
+// lives; safe on several threads at once, each with a window of its own.
+class WireWindow {
+ public:
+  using Walk = BlockList<Wire>::Iterator;
+  // The window of the first wire of the board's list.
+  WireWindow();
+  // The window of the wire `at`; `behind` is the wire `lag` places before
+  // it in the list (lag at most NeighbourWires: fewer at the list's head).
+  WireWindow(Walk behind, size_t lag, Walk at);
+
+  const Wire& wire() const { return *at_; }
+  Walk at() const { return at_; }
+  // The window of the next wire of the list.
+  void next();
+  // True when another wire of `net` within NeighbourWires places of this
+  // one, on the signal layer numbered `layer`, has an end of its path (the
+  // path the wiring section writes, before any end is moved or joined) on
+  // the same whole step of the resolution as (x, y).
+  bool othersMeet(const Net* net, int16_t layer, float x, float y) const;
+
+ private:
+  Walk behind_;
+  size_t lag_ = 0;
+  Walk at_;
+  int32_t steps_ = 0;
+};
+
 // The path `wire` (of a net) with its ends where the router joins them to
 // the pins and vias of its net (writer/contacts.h): an end near a pin's
 // centre moved onto it, an end on copper off the centre joined to it by one
-// more segment. The wire itself when neither end needs anything; else the
-// path built in `room`, valid until the room's next use. Safe on several
-// threads at once, each with a room of its own (ContactIndex::contactAt).
-const Shape* wireWithContacts(const Shape* wire, const ContactIndex& contacts, WireRoom* room);
+// more segment, unless another wire goes on from that end (`window`, the
+// window of the board wire `wire` is written for): the router joins wire to
+// wire at their common end, so the end is no loose one. The wire itself
+// when neither end needs anything; else the path built in `room`, valid
+// until the room's next use. Safe on several threads at once, each with a
+// room of its own (ContactIndex::contactAt).
+const Shape* wireWithContacts(const Shape* wire, const ContactIndex& contacts,
+                              const WireWindow& window, WireRoom* room);
 // True when the wiring section writes the free pad as a via. REQUIRES:
 // markPadstacksWithoutCopper() has run since the styles last changed.
 bool freePadWritten(const FreePad& pad);

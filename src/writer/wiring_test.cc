@@ -386,6 +386,58 @@ TEST_F(WiringTest, EndsOnAViaOffItsCentreAreJoinedToIt) {
             " )\n");
 }
 
+// An end on a via's copper off its centre that another wire of the net goes
+// on from (a trace drawn as two segments that meet inside the via) is
+// joined already: no segment is added there. The wire that goes on is
+// looked for among the NeighbourWires drawn before and after, also across
+// the chunks the section is formatted in.
+TEST_F(WiringTest, AnEndAnotherWireGoesOnFromIsNotJoined) {
+  struct Case {
+    const char* what;
+    size_t between;  // wires drawn between the two segments (the first on Bottom)
+    size_t newer;    // wires drawn after the second segment
+    bool joined;     // the segments' common end inside the via gets a segment
+  };
+  const Case cases[] = {
+      {"drawn one after the other, but for a wire on Bottom", 1, 0, false},
+      {"the farthest that is looked at", NeighbourWires - 1, 0, false},
+      {"farther: the end counts as loose", NeighbourWires, 0, true},
+      {"the last of one chunk and the first of the next", 1, 2047, false},
+  };
+  for (const Case& c : cases) {
+    for (unsigned threads : {1u, 8u}) {
+      SetUp();
+      fastPaths().wiringThreadCount = threads;
+      PadStyle* v40 = addStyle("V40", viaDef | used);
+      addFreePad(1, v40, gnd, 100, 100);
+      addWire(Path, 1, 10, {{0, 100}, {110, 105}}, gnd);
+      // Another layer's end at the same point meets nothing on Top: its own
+      // end on the via is loose and joined.
+      addWire(Path, 9, 10, {{110, 105}, {200, 200}}, gnd);
+      // Another net's wire ends there too; then wires far from the via.
+      if (c.between > 1) addWire(Path, 1, 10, {{110, 105}, {500, 500}}, locked);
+      for (size_t i = 2; i < c.between; ++i) {
+        const float x = 1000 + static_cast<float>(i);
+        addWire(Path, 1, 10, {{x, 1000}, {x, 1010}}, locked);
+      }
+      addWire(Path, 1, 10, {{110, 105}, {100, 100}}, gnd);
+      for (size_t i = 0; i < c.newer; ++i) {
+        const float x = 1000 + static_cast<float>(i);
+        addWire(Path, 1, 10, {{x, 2000}, {x, 2010}}, locked);
+      }
+      const std::string text = section();
+      const std::string where = std::string(c.what) + ", threads " + std::to_string(threads);
+      const std::string first = c.joined ? "0 100 110 105 100 100)" : "0 100 110 105)";
+      EXPECT_NE(text.find("(path Top 10\n       " + first), std::string::npos) << where;
+      EXPECT_NE(text.find("(path Bottom 10\n       100 100 110 105 200 200)"), std::string::npos)
+          << where;
+      // And the second segment's start, the same end seen from it.
+      const std::string second = c.joined ? "100 100 110 105 100 100)" : "110 105 100 100)";
+      EXPECT_NE(text.find("(path Top 10\n       " + second), std::string::npos) << where;
+    }
+  }
+}
+
 // A via or pad whose padstack has no copper is left out of the wiring, as
 // its padstack is left out of the library.
 TEST_F(WiringTest, FreePadsOfPadstacksWithoutCopperAreLeftOut) {
