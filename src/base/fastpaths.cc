@@ -7,18 +7,12 @@ const FastPathSwitch FastPathSwitches[] = {
     {nullptr, nullptr},
 };
 
-namespace {
+FastPaths processFastPaths;
 
-FastPaths switches;
-
-}  // namespace
-
-FastPaths& fastPaths() { return switches; }
-
-void resetFastPaths() { switches = FastPaths{}; }
+void resetFastPaths() { processFastPaths = FastPaths{}; }
 
 void disableFastPaths() {
-  switches = FastPaths{};
+  processFastPaths = FastPaths{};
   for (const FastPathSwitch* s = FastPathSwitches; s->name != nullptr; ++s)
-    switches.*(s->flag) = false;
+    processFastPaths.*(s->flag) = false;
 }

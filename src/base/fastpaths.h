@@ -24,10 +24,14 @@ struct FastPaths {
   unsigned wiringThreadCount = 0;
 };
 
+// The switches of this process; read through fastPaths().
+extern FastPaths processFastPaths;
+
 // The switches of this process. REQUIRES: changed only between runs (a test
 // or a tool sets them after resetAllState and before the run); any thread may
-// read them during a run.
-FastPaths& fastPaths();
+// read them during a run. Inline: the readers ask a switch for every number
+// and line they read.
+inline FastPaths& fastPaths() { return processFastPaths; }
 
 // Every fast path on, the thread count left to the wiring section.
 void resetFastPaths();
