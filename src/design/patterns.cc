@@ -38,6 +38,16 @@ const PinIndex& pinIndexOf(const CompDef* compDef) {
 
 }  // namespace
 
+void buildPatternIndexes() {
+  const Design& d = design();
+  for (const PatternDef* pattern = d.patternDefs; pattern != nullptr; pattern = pattern->next) {
+    padIndexOf(pattern);
+  }
+  for (const CompDef* compDef = d.compDefs; compDef != nullptr; compDef = compDef->next) {
+    pinIndexOf(compDef);
+  }
+}
+
 PatternDef* newPatternDef(const char* name) {
   PatternDef* pattern = newRecord<PatternDef>();
   if (pattern == nullptr) return nullptr;

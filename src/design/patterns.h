@@ -82,5 +82,10 @@ const char* findPinName(const CompDef* compDef, int16_t padNum);
 bool findPadNumberOfPin(const CompDef* compDef, const char* pinName, int16_t* padNum);
 // The newest pad of the pattern with that number; null when none.
 PatternPad* findPatternPad(const PatternDef* pattern, int16_t padNum);
+// Builds the pad index of every pattern and the pin index of every
+// definition of the design now. Until the pads or pins change again the
+// three lookups above then only read them, and are safe on any number of
+// threads at once.
+void buildPatternIndexes();
 
 #endif  // ORVEX_DESIGN_PATTERNS_H_

@@ -1,10 +1,13 @@
 #include "writer/frame.h"
 
+#include <functional>
 #include <string>
 
 #include "base/messages.h"
 #include "base/platform.h"
 #include "base/text.h"
+#include "design/layers.h"
+#include "design/patterns.h"
 #include "writer/library.h"
 #include "writer/names.h"
 #include "writer/network.h"
@@ -33,10 +36,24 @@ int writeDesignFile(const char* inputName, const char* outputName, const FileIde
   out.printf("(PCB %s\n", quoteName(out, inputName).c_str());
   namePadstacks(out);
 
-  int (*const sections[])(DesignText&) = {
-      writeParserSection,  writeResolutionSection, writeStructureSection, writePlacementSection,
-      writeLibrarySection, writeNetworkSection,    writeWiringSection};
-  for (int (*section)(DesignText&) : sections) {
+  // The pin contacts of the wiring are indexed on a thread of their own
+  // while the placement, library and network sections are written: those
+  // leave what the index reads as it is. (Started before the structure
+  // section, the index's tables would add to the peak of the outline's.)
+  findLayerByNumber(0);
+  markPadstacksWithoutCopper();
+  buildPatternIndexes();
+  WiringContacts contacts;
+  auto structure = [&contacts](DesignText& text) {
+    const int status = writeStructureSection(text);
+    contacts.start();
+    return status;
+  };
+  auto wiring = [&contacts](DesignText& text) { return writeWiringSection(text, contacts); };
+  const std::function<int(DesignText&)> sections[] = {
+      writeParserSection,  writeResolutionSection, structure, writePlacementSection,
+      writeLibrarySection, writeNetworkSection,    wiring};
+  for (const std::function<int(DesignText&)>& section : sections) {
     int status = section(out);
     if (status == 0 && out.nonFinite()) {
       // A coordinate or size overflowed; the routers cannot read "inf" or "nan".

@@ -225,7 +225,9 @@ bool markPadstacksWithoutCopper() {
   for (PadStyle* style = design().padStyles; style != nullptr; style = style->next) {
     bool copper = false;
     forEachPadstackShape(style, [&](const Shape*, const Layer*) { copper = true; });
-    style->withoutCopper = !copper;
+    // Written only where it changes: the pin contacts of the wiring may be
+    // indexed meanwhile on a thread of their own (writer/wiring.h).
+    if (style->withoutCopper != !copper) style->withoutCopper = !copper;
     any = any || !copper;
   }
   return any;

@@ -25,7 +25,8 @@ void choosePadstackForms(DesignText& out);
 void findTopAndBottom(const Layer** top, const Layer** bottom);
 // Sets PadStyle::withoutCopper for every style: true when its padstack has
 // no shape on any routing layer. True when some style has none. Every
-// section that names padstacks calls it first.
+// section that names padstacks calls it first. A style's flag is written
+// only where it changes, so that threads may read it meanwhile.
 bool markPadstacksWithoutCopper();
 // The warning line for the padstacks left out: `pins` image pins and the
 // free pads whose style has no copper; nothing when both are none.

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -441,16 +442,41 @@ class Workers {
 
 }  // namespace
 
-int writeWiringSection(DesignText& out) {
-  logWrite("# Writing wiring section.\n");
-  out.write(" (wiring \n");
-  // The items are formatted in chunks on the worker threads and the texts
-  // written in list order: the file is the same for any number of threads.
-  // The layer index is built here, before any thread reads it.
-  findLayerByNumber(0);
-  markPadstacksWithoutCopper();
-  // The pins and vias the wire ends meet, indexed before any thread asks.
-  const ContactIndex contacts;
+void WiringContacts::start() {
+  if (!fastPaths().wiringThreads || thread_.joinable() || index_.has_value()) return;
+  try {
+    thread_ = std::thread([this] {
+      try {
+        index_.emplace();
+      } catch (...) {
+        // Met by the thread that asks for the index, as its own.
+        failure_ = std::current_exception();
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: index() makes it.
+  }
+}
+
+WiringContacts::~WiringContacts() {
+  if (thread_.joinable()) thread_.join();
+}
+
+const ContactIndex& WiringContacts::index() {
+  if (thread_.joinable()) thread_.join();
+  if (failure_ != nullptr) {
+    std::exception_ptr failure = failure_;
+    failure_ = nullptr;
+    std::rethrow_exception(failure);
+  }
+  if (!index_.has_value()) index_.emplace();
+  return *index_;
+}
+
+namespace {
+
+// The section's items, their wire ends meeting `contacts`.
+int writeWiring(DesignText& out, const ContactIndex& contacts) {
   const std::vector<ChunkRange> ranges = cutChunks(&contacts);
   const unsigned threads = ranges.size() > 1 ? threadCount() : 1;
   // Room for every chunk's text from the start, so that it does not grow on
@@ -470,4 +496,31 @@ int writeWiringSection(DesignText& out) {
   }
   out.write(" )\n");
   return 0;
+}
+
+// What the section and its worker threads read, built before any thread
+// reads it: the layer index and the styles without copper.
+void prepareWiring() {
+  findLayerByNumber(0);
+  markPadstacksWithoutCopper();
+}
+
+}  // namespace
+
+int writeWiringSection(DesignText& out) {
+  logWrite("# Writing wiring section.\n");
+  out.write(" (wiring \n");
+  // The items are formatted in chunks on the worker threads and the texts
+  // written in list order: the file is the same for any number of threads.
+  prepareWiring();
+  // The pins and vias the wire ends meet, indexed before any thread asks.
+  const ContactIndex contacts;
+  return writeWiring(out, contacts);
+}
+
+int writeWiringSection(DesignText& out, WiringContacts& contacts) {
+  logWrite("# Writing wiring section.\n");
+  out.write(" (wiring \n");
+  prepareWiring();
+  return writeWiring(out, contacts.index());
 }

@@ -19,6 +19,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "design/blocks.h"
@@ -43,6 +46,40 @@ struct Net;
 // (markPadstacksWithoutCopper) and the ContactIndex; the design stays as
 // it is until they end.
 int writeWiringSection(DesignText& out);
+
+// The ContactIndex of a design file's wiring section, made on a thread of
+// its own from start() on, while the sections before the wiring are
+// written (with the wiring threads switched on, FastPaths::wiringThreads;
+// else, without start(), or with no thread to be had, by index()).
+// REQUIRES before start(): the styles without copper are marked
+// (markPadstacksWithoutCopper), the layer index and the patterns' indexes
+// are built (findLayerByNumber, buildPatternIndexes); and until index()
+// has returned nothing the index reads changes: the nets and their nodes,
+// the placed parts, their patterns, pads and definitions, the styles, the
+// layers, and the free pads' nets, styles and places (their padstack forms
+// may be chosen meanwhile: the index does not read them).
+class WiringContacts {
+ public:
+  WiringContacts() = default;
+  // Starts the thread.
+  void start();
+  // Waits for the thread.
+  ~WiringContacts();
+  WiringContacts(const WiringContacts&) = delete;
+  WiringContacts& operator=(const WiringContacts&) = delete;
+
+  // The index, made; what stopped the thread (memory ran short) is thrown
+  // here, once.
+  const ContactIndex& index();
+
+ private:
+  std::optional<ContactIndex> index_;
+  std::thread thread_;
+  std::exception_ptr failure_;
+};
+
+// The same, with the ContactIndex of `contacts`.
+int writeWiringSection(DesignText& out, WiringContacts& contacts);
 
 // Room for the shape a board wire is written as.
 struct WireRoom {
