@@ -4,6 +4,7 @@ const FastPathSwitch FastPathSwitches[] = {
     {"numberTiers", &FastPaths::numberTiers},
     {"commonForms", &FastPaths::commonForms},
     {"wiringThreads", &FastPaths::wiringThreads},
+    {"earlyWriteOut", &FastPaths::earlyWriteOut},
     {nullptr, nullptr},
 };
 

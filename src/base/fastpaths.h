@@ -22,6 +22,9 @@ struct FastPaths {
   // is for every section of more than one chunk of items.
   bool wiringThreads = true;
   unsigned wiringThreadCount = 0;
+  // The design file is written out to storage as it grows (startWriteOut
+  // every few megabytes), not all at the sync before it takes its name.
+  bool earlyWriteOut = true;
 };
 
 // The switches of this process; read through fastPaths().

@@ -345,6 +345,19 @@ int syncFile(FILE* file) {
   return 0;
 }
 
+void startWriteOut(FILE* file) {
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+  if (file == nullptr) return;
+  // From the start to the end of the file: the pages written out already
+  // are passed over.
+  if (::sync_file_range(::fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
+    // Not a file the system writes out this way: the sync does it all.
+  }
+#else
+  (void)file;
+#endif
+}
+
 void syncFolderOf(const std::string& path) {
   std::string folder = folderOf(path);
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

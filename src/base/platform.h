@@ -117,6 +117,11 @@ void takeOwnerOf(FILE* file, const char* like, unsigned mode);
 // Writes what is buffered for `file` and waits until the system holds it on
 // its storage. 0, or the system's error number.
 int syncFile(FILE* file);
+// Starts the system writing what it holds of `file` so far out to its
+// storage, without waiting for it: a later syncFile then waits for less.
+// Best effort: nothing happens where the system has no such call, nor for a
+// file it cannot write out (a pipe).
+void startWriteOut(FILE* file);
 // Waits until the system holds the folder of `path` on its storage, so that
 // a name just given to a file there outlasts a crash. Best effort: a folder
 // that cannot be synced is passed by.

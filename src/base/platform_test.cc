@@ -247,6 +247,32 @@ TEST_F(ReplacingFiles, ACopyIntoAFileChangesItForEveryName) {
   EXPECT_EQ(folder.read("old.dsn"), "the new design\n");
 }
 
+TEST_F(ReplacingFiles, AFileWrittenOutAsItGrowsHoldsAllItWasGiven) {
+  std::string created;
+  FILE* file = createFileBeside(path("new.dsn"), 0600, &created);
+  ASSERT_NE(file, nullptr);
+  const std::string block(3000, 'x');
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(std::fwrite(block.data(), 1, block.size(), file), block.size());
+    startWriteOut(file);
+  }
+  EXPECT_EQ(syncFile(file), 0);
+  std::fclose(file);
+  std::string bytes;
+  int error = 0;
+  ASSERT_TRUE(readWholeFile(created.c_str(), &bytes, &error));
+  EXPECT_EQ(bytes, block + block + block);
+  // Nothing to write out: passed by.
+  startWriteOut(nullptr);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  FILE* pipeEnd = fdopen(ends[1], "w");
+  ASSERT_NE(pipeEnd, nullptr);
+  startWriteOut(pipeEnd);
+  std::fclose(pipeEnd);
+  close(ends[0]);
+}
+
 TEST_F(ReplacingFiles, ANewFileTakesTheOwnerAndModeOfTheOneItReplaces) {
   ASSERT_TRUE(folder.write("old.dsn", "old"));
   ASSERT_EQ(chmod(path("old.dsn").c_str(), 0640), 0);

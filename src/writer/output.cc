@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/fastpaths.h"
 #include "base/messages.h"
 #include "base/platform.h"
 #include "base/replace.h"
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr size_t FlushSize = 1 << 20;
+// Every so many bytes written the system is asked to start writing the file
+// out, so that the sync before the file takes its name waits for little.
+constexpr size_t WriteOutSize = size_t{2} << 20;
 
 struct OutputStream {
   // The file being written, by replacing the one its name leads to.
@@ -23,6 +27,7 @@ struct OutputStream {
   // FlushSize bytes, made at the first write; `used` of them hold text.
   std::unique_ptr<char[]> buffer;
   size_t used = 0;
+  size_t sinceWriteOut = 0;  // bytes written since the last startWriteOut
 };
 
 OutputStream& stream() {
@@ -52,6 +57,11 @@ void writeToFile(OutputStream& out, const char* bytes, size_t size) {
   errno = 0;
   if (out.file == nullptr || std::fwrite(bytes, 1, size, out.file) != size) fail(out);
   lookForInterruption(out);
+  out.sinceWriteOut += size;
+  if (out.sinceWriteOut >= WriteOutSize && !out.failed && fastPaths().earlyWriteOut) {
+    startWriteOut(out.file);
+    out.sinceWriteOut = 0;
+  }
 }
 
 // Empties the buffer into the file.
@@ -91,6 +101,7 @@ bool openOutputFile(const char* path, const FileIdentity& input) {
   discardFile(out);
   out.failed = false;
   out.error = 0;
+  out.sinceWriteOut = 0;
   if (!openReplacement(path, input, &out.replacement)) {
     out.failed = true;
     out.error = out.replacement.error;
@@ -163,4 +174,5 @@ void resetOutputStream() {
   out.error = 0;
   out.buffer.reset();
   out.used = 0;
+  out.sinceWriteOut = 0;
 }
