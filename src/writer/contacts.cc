@@ -462,6 +462,9 @@ bool onPadstack(const PadStyle* style, int16_t layer, bool mirrored, double x, d
 
 }  // namespace
 
+// The vias one filing thread takes at a time.
+constexpr size_t ViaRun = size_t{1} << 16;
+
 ContactIndex::ContactIndex() : tables_(std::make_unique<Tables>()) {
   Tables& t = *tables_;
   t.steps = resolutionSteps();
@@ -522,22 +525,27 @@ ContactIndex::ContactIndex() : tables_(std::make_unique<Tables>()) {
       if (thread.joinable()) thread.join();
     }
   } joined{pinThread};
+  // A thread is worth its start only beside vias of more than one run.
+  const bool manyVias = d.freePads.size() > ViaRun;
   try {
-    pinThread = std::thread([&] {
-      try {
-        indexPins();
-      } catch (...) {
-        // Met by the calling thread as its own.
-        pinFailure = std::current_exception();
-      }
-    });
+    if (manyVias) {
+      pinThread = std::thread([&] {
+        try {
+          indexPins();
+        } catch (...) {
+          // Met by the calling thread as its own.
+          pinFailure = std::current_exception();
+        }
+      });
+    }
   } catch (const std::system_error&) {
-    indexPins();  // no thread to be had: here, first
+    // No thread to be had: here, first.
   }
+  if (!pinThread.joinable()) indexPins();
 
   // The vias are many: they are counted and filed on several threads, each
   // taking a run of them, and nothing is kept per via but its slot.
-  const std::vector<ListRun<FreePad>> runs = cutRuns(d.freePads, size_t{1} << 16);
+  const std::vector<ListRun<FreePad>> runs = cutRuns(d.freePads, ViaRun);
   std::vector<Census> censuses(runs.size());
   // A via is filed when it has a net and a padstack of copper on whole steps.
   auto filed = [&](const FreePad& pad, int64_t* x, int64_t* y, double* reach) {

@@ -444,6 +444,9 @@ class Workers {
 
 void WiringContacts::start() {
   if (!fastPaths().wiringThreads || thread_.joinable() || index_.has_value()) return;
+  // For a section of one chunk the thread would cost more than it saves.
+  const Design& d = design();
+  if (d.boardWires.size() + d.freePads.size() <= ItemsPerChunk) return;
   try {
     thread_ = std::thread([this] {
       try {
