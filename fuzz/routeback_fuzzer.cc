@@ -6,14 +6,9 @@
 // temporary folder and written back twice, with every fast path on and with
 // every fast path off: the two runs must end alike, and a routed board that
 // is written must be its board with items added only (tests/routed_check.h).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,63 +16,18 @@
 #include "driver/run.h"
 #include "routeback/run.h"
 #include "routed_check.h"
+#include "support/log_figures.h"
+#include "work_files.h"
 
 namespace {
 
-std::string folder;
-
-void removeWorkFolder() {
-  for (const char* file : {"/in.pcb", "/in.session", "/out.pcb", "/out.log"}) {
-    std::remove((folder + file).c_str());
-  }
-  rmdir(folder.c_str());
-}
-
-const std::string& workFolder() {
-  if (folder.empty()) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/orvex-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
-    std::atexit(removeWorkFolder);
-  }
-  return folder;
-}
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<absent>";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-    std::abort();
-  }
-  if (std::fclose(file) != 0) std::abort();
-}
+using fuzz_files::contents;
+using fuzz_files::writeFile;
 
 // The board the sessions without one of their own are written back into.
 const std::string& example() {
   static const std::string board = contents("examples/demo.pcb");
   return board;
-}
-
-std::string withoutMemoryFigures(std::string log) {
-  for (const char* tail : {" bytes free.", " bytes used."}) {
-    for (size_t at = log.find(tail); at != std::string::npos; at = log.find(tail, at + 1)) {
-      size_t start = at;
-      while (start > 0 && log[start - 1] >= '0' && log[start - 1] <= '9') --start;
-      log.erase(start, at - start);
-      at = start;
-    }
-  }
-  return log;
 }
 
 struct Outcome {
@@ -96,13 +46,14 @@ Outcome writeBack(const std::string& dir, bool withFastPaths) {
   const int status = runRouteBack(7, argv);
   if (status != 0 && status != 1) std::abort();
   resetAllState();
-  return {status, contents(output), withoutMemoryFigures(contents(log))};
+  return {status, contents(output), maskMemoryFigures(contents(log))};
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& dir = workFolder();
+  const std::string& dir =
+      fuzz_files::workFolder({"/in.pcb", "/in.session", "/out.pcb", "/out.log"});
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string marker = "\n=session=\n";
   const size_t split = bytes.find(marker);

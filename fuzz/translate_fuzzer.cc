@@ -9,14 +9,11 @@
 // file beside it (a temporary that did not take its name). Any failure
 // aborts. Inputs of an odd length are translated with --board-extent.
 #include <dirent.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,39 +21,11 @@
 #include "design_check.h"
 #include "driver/run.h"
 #include "support/log_figures.h"
+#include "work_files.h"
 
 namespace {
 
-std::string folder;
-
-// The folder and its three files go when the fuzzer ends.
-void removeWorkFolder() {
-  for (const char* file : {"/in.pcb", "/out.dsn", "/out.log"}) {
-    std::remove((folder + file).c_str());
-  }
-  rmdir(folder.c_str());
-}
-
-const std::string& workFolder() {
-  if (folder.empty()) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") + "/orvex-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    folder = pattern;
-    std::atexit(removeWorkFolder);
-  }
-  return folder;
-}
-
-// The bytes of the file `path`, or "<absent>".
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "<absent>";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using fuzz_files::contents;
 
 // What one translation gave.
 struct Outcome {
@@ -68,6 +37,7 @@ struct Outcome {
 // file: nothing else.
 void leftNothingBeside(const std::string& input, const std::string& output, const std::string& log,
                        int status) {
+  const std::string& folder = fuzz_files::workFolder({});
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) std::abort();
   while (dirent* entry = readdir(dir)) {
@@ -115,12 +85,9 @@ Outcome translate(const std::string& input, const std::string& output, const std
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& dir = workFolder();
+  const std::string& dir = fuzz_files::workFolder({"/in.pcb", "/out.dsn", "/out.log"});
   std::string input = dir + "/in.pcb", output = dir + "/out.dsn", log = dir + "/out.log";
-  FILE* file = std::fopen(input.c_str(), "wb");
-  if (file == nullptr) std::abort();
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-  if (std::fclose(file) != 0) std::abort();
+  fuzz_files::writeFile(input, reinterpret_cast<const char*>(data), size);
 
   // Every other input is translated with --board-extent, so that a board
   // without outline is written on as well.

@@ -83,6 +83,22 @@ int finishConsoleOutput(const char* program) {
   return 0;
 }
 
+bool answerConsoleRequest(int argc, const char* const* argv, const char* program, const char* usage,
+                          int* status) {
+  switch (requestOf(argc, argv)) {
+    case Request::Help:
+      std::fputs(usage, stdout);
+      break;
+    case Request::Version:
+      std::printf("%s %s\n", program, ORVEX_VERSION);
+      break;
+    case Request::Translate:
+      return false;
+  }
+  *status = finishConsoleOutput(program);
+  return true;
+}
+
 int finishRun(int status, const RunNames& names, bool logInFile, const char* program,
               const std::string& failure) {
   // Whatever the log shows and wherever it goes, a failed run says so here.

@@ -49,6 +49,13 @@ void openLogFile(RunNames* names, const char* program);
 // error says so).
 int finishConsoleOutput(const char* program);
 
+// When the command line asks for --help or -h (`usage` on standard output)
+// or --version ("PROGRAM VERSION"), answers it and gives true with the exit
+// status in `status` (finishConsoleOutput); false for a run of the
+// program's own work.
+bool answerConsoleRequest(int argc, const char* const* argv, const char* program, const char* usage,
+                          int* status);
+
 // Ends a run with exit status `status`: when it failed, standard error says
 // "PROGRAM: FAILURE" (`failure` such as "translation of in.pcb failed"),
 // with "; see LOGFILE" when its log is in a file (`logInFile`). Then the log is

@@ -180,15 +180,8 @@ int startRun(int argc, const char* const* argv, RunNames* names) {
 }
 
 int runTranslator(int argc, const char* const* argv) {
-  switch (requestOf(argc, argv)) {
-    case Request::Help:
-      std::fputs(usageText(), stdout);
-      return finishConsoleOutput(Program);
-    case Request::Version:
-      std::printf("orvex2korvanth %s\n", ORVEX_VERSION);
-      return finishConsoleOutput(Program);
-    case Request::Translate:
-      break;
+  if (int status = 0; answerConsoleRequest(argc, argv, Program, usageText(), &status)) {
+    return status;
   }
 
   Phase phase = Phase::Starting;

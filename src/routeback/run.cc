@@ -328,15 +328,8 @@ const char* routeBackUsageText() {
 }
 
 int runRouteBack(int argc, const char* const* argv) {
-  switch (requestOf(argc, argv)) {
-    case Request::Help:
-      std::fputs(routeBackUsageText(), stdout);
-      return finishConsoleOutput(Program);
-    case Request::Version:
-      std::printf("korvanth2orvex %s\n", ORVEX_VERSION);
-      return finishConsoleOutput(Program);
-    case Request::Translate:
-      break;
+  if (int status = 0; answerConsoleRequest(argc, argv, Program, routeBackUsageText(), &status)) {
+    return status;
   }
 
   Phase phase = Phase::Starting;
