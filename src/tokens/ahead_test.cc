@@ -35,6 +35,7 @@ const std::initializer_list<CommonForm> EveryForm = {CommonForm::NetLine, Common
                                                      CommonForm::Via, CommonForm::Pad};
 
 TEST(CommonForms, MatchOnlyTheLinesWrittenAsTheFormsStand) {
+  FastPathsUnderTest forms;
   struct Case {
     const char* line;
     const char* fields;  // "-" for a line no form takes
@@ -79,6 +80,7 @@ TEST(CommonForms, MatchOnlyTheLinesWrittenAsTheFormsStand) {
 }
 
 TEST(CommonForms, ATakenLineIsReadCountedAndHandedOut) {
+  FastPathsUnderTest forms;
   startReading("a\n(line (pt 1 2) (pt 3 4) (width 8))\n\n b");
   EXPECT_EQ(nextWord(), "a");
   EXPECT_EQ(currentLineNumber(), 1);
@@ -93,6 +95,7 @@ TEST(CommonForms, ATakenLineIsReadCountedAndHandedOut) {
 }
 
 TEST(CommonForms, MatchNothingWhileTheCurrentLineHasTokensOrTheSwitchIsOff) {
+  FastPathsUnderTest forms;
   startReading("a b\n(line (pt 1 2) (pt 3 4) (width 8))\n");
   EXPECT_EQ(nextWord(), "a");
   EXPECT_EQ(matched(EveryForm), "-");

@@ -362,6 +362,7 @@ std::string describe(const Values& v) {
 // text the values the general classification gives it with the tiers
 // switched off.
 TEST_F(OrvexSplit, NumberTiersClassifyAsTheGeneralClassification) {
+  FastPathsUnderTest tiers;
   std::vector<std::string> texts = {
       "0",
       "-0",

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "base/fastpaths.h"
 #include "base/memory.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -41,8 +43,18 @@ TestWriting& testWriting() {
 
 }  // namespace
 
+namespace {
+int fastPathTests = 0;  // the FastPathsUnderTest alive
+}  // namespace
+
+FastPathsUnderTest::FastPathsUnderTest() { ++fastPathTests; }
+FastPathsUnderTest::~FastPathsUnderTest() { --fastPathTests; }
+
 void startFresh() {
   resetAllState();
+  if (fastPathTests == 0 && std::getenv("ORVEX_TEST_FAST_PATHS_OFF") != nullptr) {
+    disableFastPaths();
+  }
   startLogCapture();
   startTestText();
 }

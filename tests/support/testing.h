@@ -17,8 +17,22 @@ struct Point;
 struct Shape;
 
 // Starts all process-wide state afresh, then captures the log and begins a
-// test writing (startTestText).
+// test writing (startTestText). With ORVEX_TEST_FAST_PATHS_OFF in the
+// environment every fast path is then switched off (base/fastpaths.h), so
+// that the whole suite runs the general code (the test preset
+// "test-general"); a test of a fast path itself holds a FastPathsUnderTest.
 void startFresh();
+
+// While one lives, startFresh() leaves the fast paths on whatever the
+// environment says: a test of a fast path compares it with the general code
+// and switches the paths itself.
+class FastPathsUnderTest {
+ public:
+  FastPathsUnderTest();
+  ~FastPathsUnderTest();
+  FastPathsUnderTest(const FastPathsUnderTest&) = delete;
+  FastPathsUnderTest& operator=(const FastPathsUnderTest&) = delete;
+};
 
 // The writer tests' design file: a writing of its own (a WriterContext) and
 // its text in memory, which the section writers under test are given.
